@@ -1,0 +1,15 @@
+// One line per module: its RegisterXTypes() function (component types, asset loaders, script commands).
+#include "RegisterTypes.h"
+
+#include "platform/core/ContentLoader.h"
+
+namespace app {
+
+void RegisterAllTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::ContentLoader::RegisterCoreAssets();
+}
+
+}  // namespace app

@@ -1,0 +1,103 @@
+// Base of every behaviour attached to a GameObject. The engine calls the overridden hooks in the
+// frame order written in Engine.h; a hook a class does not override costs nothing per frame.
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <string>
+#include <type_traits>
+
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Sequence.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+class Scene;
+
+// Which per-frame hooks a component class overrides; filled in by AddComponent<T>.
+enum ComponentHooks : unsigned {
+    HookUpdate = 1u << 0,
+    HookFixedUpdate = 1u << 1,
+    HookLateUpdate = 1u << 2,
+};
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const TypeInfo& type() const { return *type_; }
+
+    // The component's own switch; it runs when enabled and its object is active in the hierarchy.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics, particle and animation callbacks.
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(Collision&) {}
+    virtual void OnParticleCollision(GameObject&) {}
+    virtual void OnAnimatorMove() {}
+    virtual void OnAnimatorIK(int /*layer*/) {}
+
+    // Timed work owned by this component: stops when the object is deactivated or destroyed.
+    // The sequence's first step runs before StartSequence returns.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+    void StopAllSequences();
+    // Calls on game time; they outlive deactivation and end with the component. An empty key
+    // matches only CancelInvoke() without a key.
+    void Invoke(std::function<void()> fn, float delaySeconds, std::string key = {});
+    void InvokeRepeating(std::function<void()> fn, float delaySeconds, float periodSeconds, std::string key = {});
+    void CancelInvoke();                       // every invocation of this component
+    void CancelInvoke(const std::string& key);  // those started with this key
+    bool IsInvoking() const;
+
+    // Component lookups on this component's object (shorthands for GameObject's).
+    template <class T>
+    T* GetComponent() const;
+
+    bool started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    TypeInfo* type_ = nullptr;
+    unsigned hooks_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledNotified_ = false;  // OnEnable delivered and no OnDisable since
+    int listIndex_[3] = {-1, -1, -1};  // positions in the scene's update lists
+};
+
+// Compile-time test of which hooks T overrides (a hook declared by T or a base below Component).
+template <class T>
+constexpr unsigned HooksOf() {
+    unsigned h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= HookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= HookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= HookLateUpdate;
+    return h;
+}
+
+}  // namespace engine

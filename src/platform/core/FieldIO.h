@@ -1,0 +1,265 @@
+// Reading authored field values from content JSON, and writing them out for `dump` and tools.
+// Supported kinds: bool, int, float, double, string, enums (by member name), Vector2/3/4, Quaternion
+// (Euler degrees), Color, std::vector / std::array, nested records, references to objects,
+// transforms and components (by object id), assets (by content path) and events (listeners).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflection.h"
+
+namespace engine {
+
+// Where the reader is: builds the error line "FILE: object "N" (id I), component C, field "F"[2]: WHY".
+class LoadContext {
+public:
+    std::string file;          // display path of the file being read
+    std::string objectName;
+    long long objectId = -1;
+    std::string component;
+    std::vector<std::string> fieldPath;
+    // Reference fix-ups: run once every object of the file exists; they get the id → object map.
+    std::vector<std::function<void(const std::unordered_map<long long, GameObject*>&)>> fixups;
+
+    [[noreturn]] void Fail(const std::string& why) const;
+    std::string Where() const;
+};
+
+template <class T>
+struct IsStdVector : std::false_type {};
+template <class T, class A>
+struct IsStdVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsStdArray : std::false_type {};
+template <class T, size_t N>
+struct IsStdArray<std::array<T, N>> : std::true_type {};
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsEvent : std::false_type {};
+template <class... A>
+struct IsEvent<Event<A...>> : std::true_type {};
+
+class FieldReader {
+public:
+    FieldReader(const nlohmann::json& obj, LoadContext& ctx, std::vector<std::string> reserved = {});
+
+    template <class T>
+    void operator()(const char* name, T& field) {
+        auto it = obj_.find(name);
+        if (it == obj_.end()) return;  // not authored: the constructor's default stands
+        ++used_;
+        ctx_.fieldPath.push_back(std::string("\"") + name + "\"");
+        Read(*it, field);
+        ctx_.fieldPath.pop_back();
+    }
+    // Fails on members no field took (misspelt names are content errors).
+    void CheckAllUsed() const;
+
+    template <class T>
+    void Read(const nlohmann::json& j, T& out);
+
+private:
+    const nlohmann::json& obj_;
+    LoadContext& ctx_;
+    std::vector<std::string> reserved_;
+    size_t used_ = 0;
+
+    void Expect(bool ok, const char* what) const {
+        if (!ok) ctx_.Fail(std::string("expected ") + what);
+    }
+    template <class T>
+    void ReadRef(const nlohmann::json& j, T*& slotPtr);
+    void ReadListener(const nlohmann::json& j, PersistentListener& out);
+};
+
+template <class T>
+void FieldReader::Read(const nlohmann::json& j, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        Expect(j.is_boolean(), "true or false");
+        out = j.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        if constexpr (EnumTraits<T>::defined) {
+            if (j.is_string()) {
+                if (!EnumFromName(j.get<std::string>(), out))
+                    ctx_.Fail("no member \"" + j.get<std::string>() + "\"");
+                return;
+            }
+        }
+        Expect(j.is_number_integer(), "a member name or an integer");
+        out = static_cast<T>(j.get<int>());
+    } else if constexpr (std::is_integral_v<T>) {
+        Expect(j.is_number_integer(), "an integer");
+        out = j.get<T>();
+    } else if constexpr (std::is_floating_point_v<T>) {
+        Expect(j.is_number(), "a number");
+        out = j.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        Expect(j.is_string(), "a string");
+        out = j.get<std::string>();
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
+        constexpr int n = T::length();
+        Expect(j.is_array() && int(j.size()) == n && std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_number(); }),
+               n == 2 ? "[x, y]" : n == 3 ? "[x, y, z]" : "[x, y, z, w]");
+        for (int i = 0; i < n; ++i) out[i] = j[i].template get<float>();
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        Vector3 e;
+        Read(j, e);
+        out = Quat::Euler(e);
+    } else if constexpr (std::is_same_v<T, Color>) {
+        ReadColor(j, out, ctx_);
+    } else if constexpr (IsStdVector<T>::value) {
+        Expect(j.is_array(), "an array");
+        out.clear();
+        out.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx_.fieldPath.back() += "[" + std::to_string(i) + "]";
+            Read(j[i], out[i]);
+            auto& p = ctx_.fieldPath.back();
+            p.erase(p.rfind('['));
+        }
+    } else if constexpr (IsStdArray<T>::value) {
+        Expect(j.is_array() && j.size() <= out.size(), "an array of at most the fixed length");
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx_.fieldPath.back() += "[" + std::to_string(i) + "]";
+            Read(j[i], out[i]);
+            auto& p = ctx_.fieldPath.back();
+            p.erase(p.rfind('['));
+        }
+    } else if constexpr (IsRef<T>::value) {
+        using Target = typename IsRef<T>::Target;
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        Expect(j.is_number_integer(), "an object id or null");
+        long long id = j.get<long long>();
+        std::string where = ctx_.Where();
+        T* slot = &out;
+        ctx_.fixups.push_back([slot, id, where](const std::unordered_map<long long, GameObject*>& ids) {
+            auto it = ids.find(id);
+            if (it == ids.end()) throw ContentError(where + ": no object with id " + std::to_string(id));
+            if constexpr (std::is_same_v<Target, GameObject>) {
+                *slot = it->second;
+            } else if constexpr (std::is_same_v<Target, Transform>) {
+                *slot = &it->second->transform();
+            } else {
+                Target* c = it->second->GetComponent<Target>();
+                if (!c)
+                    throw ContentError(where + ": object id " + std::to_string(id) + " has no component " +
+                                       std::string(TypeOf<Target>().name));
+                *slot = c;
+            }
+        });
+    } else if constexpr (IsSharedPtr<T>::value) {
+        using Target = typename IsSharedPtr<T>::Target;
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        Expect(j.is_string(), "a content path or null");
+        try {
+            out = Assets::Load<Target>(j.get<std::string>());
+        } catch (const ContentError& e) {
+            ctx_.Fail(e.what());
+        }
+    } else if constexpr (IsEvent<T>::value) {
+        Expect(j.is_array(), "an array of listeners");
+        out.persistent().clear();
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx_.fieldPath.back() += "[" + std::to_string(i) + "]";
+            PersistentListener l;
+            ReadListener(j[i], l);
+            out.AddPersistent(std::move(l));
+            auto& p = ctx_.fieldPath.back();
+            p.erase(p.rfind('['));
+        }
+    } else if constexpr (HasFields<T>) {
+        Expect(j.is_object(), "an object of fields");
+        FieldReader nested(j, ctx_);
+        T::VisitFields(nested, out);
+        nested.CheckAllUsed();
+    } else {
+        static_assert(sizeof(T) == 0, "this field kind cannot be authored in content");
+    }
+}
+
+void ReadColor(const nlohmann::json& j, Color& out, LoadContext& ctx);
+
+// Writes fields as JSON: references as the object's name (null when gone), assets as their path,
+// events as "Component.Method" strings, enums as member names.
+class FieldWriter {
+public:
+    explicit FieldWriter(nlohmann::ordered_json& out) : out_(out) {}
+    template <class T>
+    void operator()(const char* name, const T& field) {
+        out_[name] = Write(field);
+    }
+    template <class T>
+    static nlohmann::ordered_json Write(const T& v);
+
+private:
+    nlohmann::ordered_json& out_;
+};
+
+std::string ObjectPath(const GameObject& g);  // "Root/Child/Leaf"
+
+template <class T>
+nlohmann::ordered_json FieldWriter::Write(const T& v) {
+    using J = nlohmann::ordered_json;
+    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+        return v;
+    } else if constexpr (std::is_enum_v<T>) {
+        if constexpr (EnumTraits<T>::defined) return std::string(EnumName(v));
+        else return static_cast<int>(v);
+    } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
+        J a = J::array();
+        for (int i = 0; i < T::length(); ++i) a.push_back(v[i]);
+        return a;
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        return Write(Quat::ToEuler(v));
+    } else if constexpr (std::is_same_v<T, Color>) {
+        return J::array({v.r, v.g, v.b, v.a});
+    } else if constexpr (IsStdVector<T>::value || IsStdArray<T>::value) {
+        J a = J::array();
+        for (const auto& e : v) a.push_back(Write(e));
+        return a;
+    } else if constexpr (IsRef<T>::value) {
+        auto* p = v.get();
+        if (!p) return nullptr;
+        if constexpr (std::is_same_v<typename IsRef<T>::Target, GameObject>) return ObjectPath(*p);
+        else return ObjectPath(p->gameObject());
+    } else if constexpr (IsSharedPtr<T>::value) {
+        if (!v) return nullptr;
+        return Assets::PathOf(v.get());
+    } else if constexpr (IsEvent<T>::value) {
+        J a = J::array();
+        for (auto& l : v.persistent()) a.push_back(l.component + "." + l.method);
+        return a;
+    } else if constexpr (HasFields<T>) {
+        J o = J::object();
+        FieldWriter w(o);
+        T::VisitFields(w, const_cast<T&>(v));
+        return o;
+    } else {
+        return nullptr;  // a kind with no JSON form
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+// A loaded scene: owns its objects, its per-frame dispatch lists, its tag index and its services.
+// Destruction requests are queued and carried out at the end of the frame (Engine::Frame).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Service.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }  // position in the build list, -1 when not in it
+    const std::string& path() const { return path_; }  // content path of the scene file, if any
+
+    // A new active root object (or child of `parent`); its components come with AddComponent.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Destruction at the end of this frame, or after `delaySeconds` of game time.
+    void Destroy(GameObject* obj, float delaySeconds = 0.f);
+    void Destroy(Component* c);
+    // Destruction now: OnDisable / OnDestroy run, the object is gone when this returns.
+    void DestroyImmediate(GameObject* obj);
+
+    const std::vector<GameObject*>& objects() const { return objects_; }  // every object, any order
+    std::vector<GameObject*> rootObjects() const;
+    GameObject* Find(std::string_view name) const;  // active objects only
+    GameObject* FindWithTag(std::string_view tag) const;
+    const std::vector<GameObject*>& FindGameObjectsWithTag(std::string_view tag) const;  // active or not
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* g : objects_)
+            if (includeInactive || g->activeInHierarchy())
+                if (T* c = g->GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    // The scene's service of type T (physics world, nav-mesh, animation), made on first use.
+    template <class T>
+    T& GetService() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) {
+            slot = std::make_unique<T>(*this);
+            SortServices();
+        }
+        return static_cast<T&>(*slot);
+    }
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    const std::vector<Service*>& services() const { return orderedServices_; }
+
+    // Authored scene settings (the "settings" member of the scene file): navigation agent sizes,
+    // light, fog, frame rate. Empty object when the file has none.
+    const nlohmann::json& settings() const { return *settings_; }
+    nlohmann::json& settings() { return *settings_; }
+
+    // --- run by the engine ---
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void ProcessDestroyQueue();  // deferred and due delayed destruction
+    void DestroyAll();           // scene unload: every object, in creation order
+    bool IsAlive(const GameObject* g) const;
+
+    // Moves a root object (with its children) into this scene.
+    void Adopt(GameObject* root);
+
+    // Called by GameObject and Component as objects change.
+    void OnTagChanged(GameObject& g, const std::string& oldTag);
+    void RegisterHooks(Component& c);
+    void UnregisterHooks(Component& c);
+    void QueueStart(Component& c);
+
+private:
+    friend class GameObject;
+    friend class ContentLoader;
+    friend class SceneManager;
+    void Unlink(GameObject* g);
+    void DestroyNow(GameObject* g);
+    void SortServices();
+    void CompactLists();
+
+    std::string name_;
+    int buildIndex_;
+    std::string path_;
+    std::vector<GameObject*> objects_;                     // owned: deleted by DestroyNow
+    std::unordered_map<std::string, std::vector<GameObject*>> tags_;
+    std::vector<Component*> lists_[3];                     // Update, FixedUpdate, LateUpdate
+    bool listsDirty_ = false;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    struct Delayed { Ref<GameObject> obj; double at; };
+    std::vector<Delayed> delayed_;
+    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+    std::vector<Service*> orderedServices_;
+    std::unique_ptr<nlohmann::json> settings_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// A service that takes part in the frame. Global services (input, UI events, renderer, audio) belong
+// to the Engine; scene services (physics world, nav-mesh, animation) belong to one Scene each.
+// The engine calls each hook at its point of the frame (Engine.h), services in ascending order().
+#pragma once
+
+union SDL_Event;
+
+namespace engine {
+
+class Scene;
+
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual int order() const { return 0; }
+
+    // Windowed runs: each SDL event of the frame, before PollInput (global only).
+    virtual void OnSdlEvent(const SDL_Event&) {}
+    virtual void PollInput() {}                // 1: events into the UI and the input layers (global only)
+    virtual void FixedStep(float /*dt*/) {}    // 3: after FixedUpdate of the components (physics step)
+    virtual void AfterFixedStep() {}           // 3: trigger and collision callbacks
+    virtual void AfterUpdate(float /*dt*/) {}  // 4: after Update (agents)
+    virtual void Animate(float /*dt*/) {}      // 6: animation phase
+    virtual void AfterLateUpdate(float /*dt*/) {}  // 7: after LateUpdate (particles, trails)
+    virtual void Render() {}                   // 8: windowed only
+    virtual void EndOfFrame() {}               // 9: before deferred destruction
+    virtual void OnSceneLoaded(Scene&) {}      // global only: a scene has been built and awoken
+    virtual void OnSceneUnloading(Scene&) {}   // global only: a scene is about to be torn down
+};
+
+}  // namespace engine
