@@ -22,7 +22,8 @@ class Transform;
 class ContentLoader {
 public:
     // Reads content/<contentPath> into the (empty) scene; Awake / OnEnable run once all objects exist.
-    static void LoadScene(Scene& scene, const std::string& contentPath);
+    // With activate false the objects stay asleep until scene.ResumeActivation (scene switches).
+    static void LoadScene(Scene& scene, const std::string& contentPath, bool activate = true);
     // A new copy of the template's objects; returns its root.
     static GameObject* Instantiate(Scene& scene, const SceneTemplate& tpl, Transform* parent,
                                    const Vector3* position, const Quaternion* rotation);

@@ -56,6 +56,8 @@ struct IsEvent : std::false_type {};
 template <class... A>
 struct IsEvent<Event<A...>> : std::true_type {};
 
+void ReadColor(const nlohmann::json& j, Color& out, LoadContext& ctx);
+
 class FieldReader {
 public:
     FieldReader(const nlohmann::json& obj, LoadContext& ctx, std::vector<std::string> reserved = {});
@@ -65,6 +67,7 @@ public:
         auto it = obj_.find(name);
         if (it == obj_.end()) return;  // not authored: the constructor's default stands
         ++used_;
+        seen_.push_back(name);
         ctx_.fieldPath.push_back(std::string("\"") + name + "\"");
         Read(*it, field);
         ctx_.fieldPath.pop_back();
@@ -79,13 +82,12 @@ private:
     const nlohmann::json& obj_;
     LoadContext& ctx_;
     std::vector<std::string> reserved_;
+    std::vector<const char*> seen_;
     size_t used_ = 0;
 
     void Expect(bool ok, const char* what) const {
         if (!ok) ctx_.Fail(std::string("expected ") + what);
     }
-    template <class T>
-    void ReadRef(const nlohmann::json& j, T*& slotPtr);
     void ReadListener(const nlohmann::json& j, PersistentListener& out);
 };
 
@@ -199,8 +201,6 @@ void FieldReader::Read(const nlohmann::json& j, T& out) {
         static_assert(sizeof(T) == 0, "this field kind cannot be authored in content");
     }
 }
-
-void ReadColor(const nlohmann::json& j, Color& out, LoadContext& ctx);
 
 // Writes fields as JSON: references as the object's name (null when gone), assets as their path,
 // events as "Component.Method" strings, enums as member names.

@@ -82,6 +82,10 @@ public:
     // Moves a root object (with its children) into this scene.
     void Adopt(GameObject* root);
 
+    // While suspended, new objects stay inactive so a whole file can be built before Awake runs.
+    void SuspendActivation() { ++activationSuspended_; }
+    void ResumeActivation(const std::vector<GameObject*>& roots);
+
     // Called by GameObject and Component as objects change.
     void OnTagChanged(GameObject& g, const std::string& oldTag);
     void RegisterHooks(Component& c);
@@ -99,6 +103,7 @@ private:
 
     std::string name_;
     int buildIndex_;
+    int activationSuspended_ = 0;
     std::string path_;
     std::vector<GameObject*> objects_;                     // owned: deleted by DestroyNow
     std::unordered_map<std::string, std::vector<GameObject*>> tags_;

@@ -47,6 +47,9 @@ public:
 
     void MarkDontDestroyOnLoad(GameObject& g);
 
+    // Tears every scene down, the persistent one included (engine shutdown).
+    void UnloadAll();
+
     // Run by the engine at the end of each frame.
     void ProcessPendingLoads();
     bool hasPendingLoad() const { return pending_.has_value(); }

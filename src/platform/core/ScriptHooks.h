@@ -14,10 +14,15 @@ class GameObject;
 
 struct CommandResult {
     bool ok = true;
-    std::string error;  // the line printed when !ok
-    static CommandResult Ok() { return {}; }
-    static CommandResult Fail(std::string e) { return {false, std::move(e)}; }
+    std::string error;   // the line printed when !ok
+    int waitFrames = 0;  // frames the runner lets pass before the next line (a tap takes effect next frame)
+    static CommandResult Ok(int waitFrames = 0) { return {true, {}, waitFrames}; }
+    static CommandResult Fail(std::string e) { return {false, std::move(e), 0}; }
 };
+
+// The object at PATH: a '/'-separated path of names from a root of a loaded scene, or a unique
+// object name. Inactive objects are found too. Null with `error` set when missing or ambiguous.
+GameObject* FindObjectByPath(const std::string& path, std::string& error);
 
 class ScriptHooks {
 public:

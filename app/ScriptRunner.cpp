@@ -1,0 +1,253 @@
+#include "ScriptRunner.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/FieldIO.h"
+#include "platform/core/Log.h"
+#include "platform/core/ScriptHooks.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using OJson = nlohmann::ordered_json;
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+// Number of words each built-in command takes (min, max), the command word included.
+bool CheckBuiltin(const std::vector<std::string>& w, std::string& error) {
+    const std::string& c = w[0];
+    auto need = [&](size_t lo, size_t hi) {
+        if (w.size() < lo || w.size() > hi) {
+            error = c + ": wrong number of arguments";
+            return false;
+        }
+        return true;
+    };
+    if (c == "wait") {
+        if (!need(2, 2)) return false;
+        try {
+            size_t used = 0;
+            float s = std::stof(w[1], &used);
+            if (used != w[1].size() || s < 0) throw std::invalid_argument("");
+        } catch (...) {
+            error = "wait: expected seconds >= 0, got \"" + w[1] + "\"";
+            return false;
+        }
+        return true;
+    }
+    if (c == "call") return need(2, 4);
+    if (c == "dump") return need(1, 2);
+    if (c == "tree") return need(1, 1);
+    if (c == "click") return need(2, 2);
+    if (c == "tap") return need(3, 3);
+    if (c == "axis") return need(4, 4);
+    if (c == "press" || c == "release") return need(2, 2);
+    if (c == "key") {
+        if (!need(3, 3)) return false;
+        if (w[2] != "down" && w[2] != "up") {
+            error = "key: expected down or up";
+            return false;
+        }
+        return true;
+    }
+    if (c == "screenshot") return need(2, 2);
+    if (engine::ScriptHooks::FindCommand(c)) return true;
+    error = "unknown command \"" + c + "\"";
+    return false;
+}
+
+engine::Component* FindComponentByType(const std::string& type) {
+    for (engine::Scene* s : engine::Engine::Current().scenes().loaded())
+        for (GameObject* g : s->objects())
+            if (auto* c = g->GetComponentByTypeName(type)) return c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ScriptRunner::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the script \"" + path + "\"";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return LoadText(ss.str(), error);
+}
+
+bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
+    lines_.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        auto hash = raw.find('#');
+        if (hash != std::string::npos && (hash == 0 || raw[hash - 1] == ' ')) raw.erase(hash);
+        auto words = Split(raw);
+        if (words.empty()) continue;
+        std::string why;
+        if (!CheckBuiltin(words, why)) {
+            error = "script line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        lines_.push_back({number, std::move(words)});
+    }
+    return true;
+}
+
+bool ScriptRunner::Tick() {
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return true;
+    }
+    if (waitUntil_) {
+        if (engine::Time::unscaledTime + 1e-9 < *waitUntil_) return true;
+        waitUntil_.reset();
+    }
+    while (next_ < lines_.size()) {
+        const Line& line = lines_[next_++];
+        if (!Run(line)) ++failures_;
+        if (waitUntil_ || waitFrames_ > 0) return true;
+        if (engine::Engine::Current().quitRequested()) return false;
+    }
+    return false;
+}
+
+bool ScriptRunner::Run(const Line& line) {
+    std::ostream& out = out_ ? *out_ : std::cout;
+    const auto& w = line.words;
+    const std::string& c = w[0];
+    auto fail = [&](const std::string& why) {
+        engine::Log::Error("script line " + std::to_string(line.number) + ": " + why);
+        return false;
+    };
+    if (c == "wait") {
+        waitUntil_ = engine::Time::unscaledTime + double(std::stof(w[1]));
+        return true;
+    }
+    if (c == "dump") {
+        if (w.size() == 1) {
+            out << DumpState() << std::endl;
+            return true;
+        }
+        std::string error;
+        auto j = DumpObject(w[1], error);
+        if (!j) return fail("dump: " + error);
+        out << *j << std::endl;
+        return true;
+    }
+    if (c == "tree") {
+        for (auto& l : DumpTree()) out << l << '\n';
+        out.flush();
+        return true;
+    }
+    if (c == "call") {
+        // call PATH COMPONENT.METHOD [ARG]  or  call COMPONENT.METHOD [ARG]
+        engine::Component* target = nullptr;
+        std::string method;
+        size_t argAt = 0;
+        auto splitCall = [](const std::string& s, std::string& type, std::string& m) {
+            auto dot = s.rfind('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == s.size()) return false;
+            type = s.substr(0, dot);
+            m = s.substr(dot + 1);
+            return true;
+        };
+        std::string type;
+        if (splitCall(w[1], type, method) && engine::TypeRegistry::Find(type) && (w.size() <= 3)) {
+            target = FindComponentByType(type);
+            if (!target) return fail("call: no " + type + " in the loaded scenes");
+            argAt = 2;
+        } else {
+            if (w.size() < 3 || !splitCall(w[2], type, method)) return fail("call: expected COMPONENT.METHOD");
+            std::string error;
+            GameObject* g = engine::FindObjectByPath(w[1], error);
+            if (!g) return fail("call: " + error);
+            target = g->GetComponentByTypeName(type);
+            if (!target) return fail("call: \"" + w[1] + "\" has no " + type);
+            argAt = 3;
+        }
+        const auto* m = target->type().methods.Find(method);
+        if (!m) return fail("call: " + type + " has no method " + method);
+        engine::Value arg;
+        if (w.size() > argAt) arg = engine::ParseValue(w[argAt]);
+        if (!m->call(*target, arg)) return fail("call: " + type + "." + method + " cannot take " + w[argAt]);
+        return true;
+    }
+    if (const auto* cmd = engine::ScriptHooks::FindCommand(c)) {
+        std::vector<std::string> args(w.begin() + 1, w.end());
+        engine::CommandResult r = (*cmd)(args);
+        if (!r.ok) return fail(r.error);
+        waitFrames_ = r.waitFrames;
+        return true;
+    }
+    return fail(c + ": not available in this build");
+}
+
+std::string DumpState() {
+    OJson j;
+    auto& e = engine::Engine::Current();
+    j["scene"] = e.scenes().activeScene() ? e.scenes().activeScene()->name() : "";
+    j["timeScale"] = engine::Time::timeScale;
+    for (auto& [name, section] : engine::ScriptHooks::dumpSections()) j[name] = section();
+    return j.dump();
+}
+
+static OJson Vec(const engine::Vector3& v) { return OJson::array({v.x, v.y, v.z}); }
+
+std::optional<std::string> DumpObject(const std::string& path, std::string& error) {
+    GameObject* g = engine::FindObjectByPath(path, error);
+    if (!g) return std::nullopt;
+    OJson j;
+    j["path"] = engine::ObjectPath(*g);
+    j["active"] = g->activeInHierarchy();
+    j["activeSelf"] = g->activeSelf();
+    j["position"] = Vec(g->transform().position());
+    engine::ScriptHooks::Describe(*g, j);
+    return j.dump();
+}
+
+std::vector<std::string> DumpTree() {
+    std::vector<std::string> lines;
+    for (engine::Scene* s : engine::Engine::Current().scenes().loaded()) {
+        // Depth first from each root, so children follow their parent.
+        std::vector<GameObject*> stack;
+        auto roots = s->rootObjects();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            OJson j;
+            j["path"] = engine::ObjectPath(*g);
+            j["active"] = g->activeInHierarchy();
+            j["tag"] = g->tag();
+            j["layer"] = g->layer;
+            OJson comps = OJson::array();
+            for (auto& c : g->components()) comps.push_back(c->type().name.empty() ? "Transform" : c->type().name);
+            j["components"] = comps;
+            engine::ScriptHooks::Describe(*g, j);
+            lines.push_back(j.dump());
+            auto& ch = g->transform().children();
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        }
+    }
+    return lines;
+}
+
+}  // namespace app

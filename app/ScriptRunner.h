@@ -1,0 +1,47 @@
+// Drives the game from a script, one command a line; each line runs in the frame the previous one
+// finished. Built-in commands: wait, call, dump, tree; the modules register the others
+// (click, tap, axis, press, release, key, screenshot) with engine::ScriptHooks.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class ScriptRunner {
+public:
+    struct Line {
+        int number;
+        std::vector<std::string> words;
+    };
+
+    // Reads and checks the whole script; false with `error` set on an unreadable file or a bad line.
+    bool Load(const std::string& path, std::string& error);
+    bool LoadText(const std::string& text, std::string& error);
+
+    // Runs due lines before a frame; returns false once the script has ended.
+    bool Tick();
+    bool finished() const { return next_ >= lines_.size() && waitFrames_ == 0 && !waitUntil_; }
+    int failures() const { return failures_; }
+    void SetOutput(std::ostream& out) { out_ = &out; }
+
+private:
+    bool Run(const Line& line);
+    std::vector<Line> lines_;
+    size_t next_ = 0;
+    std::optional<double> waitUntil_;  // unscaled simulated time
+    int waitFrames_ = 0;
+    int failures_ = 0;
+    std::ostream* out_ = nullptr;
+};
+
+// One JSON line of the loaded scene: its name, the time scale and every registered section.
+std::string DumpState();
+// One JSON line describing an object (active flag, world position, module views); error when missing.
+std::optional<std::string> DumpObject(const std::string& path, std::string& error);
+// One JSON line per object of the loaded scenes.
+std::vector<std::string> DumpTree();
+
+}  // namespace app

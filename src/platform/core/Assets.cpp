@@ -1,0 +1,75 @@
+#include "platform/core/Assets.h"
+
+#include <filesystem>
+#include <map>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+namespace {
+struct Cache {
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> byPath;
+    std::unordered_map<const void*, std::string> paths;
+};
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+}  // namespace
+
+std::unordered_map<std::type_index, Assets::ErasedLoader>& Assets::loaders() {
+    static std::unordered_map<std::type_index, ErasedLoader> l;
+    return l;
+}
+
+std::string Assets::FullPath(const std::string& contentPath) {
+    std::string dir = Engine::HasCurrent() ? Engine::Current().config().contentDir : std::string("content");
+    if (dir.empty()) dir = "content";
+    return dir + "/" + contentPath;
+}
+
+bool Assets::Exists(const std::string& contentPath) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FullPath(contentPath), ec);
+}
+
+std::string Assets::DisplayPath(const std::string& contentPath) {
+    std::string dir = Engine::HasCurrent() ? Engine::Current().config().contentDir : std::string("content");
+    std::string base = std::filesystem::path(dir).lexically_normal().filename().string();
+    if (base.empty()) base = std::filesystem::path(dir).lexically_normal().parent_path().filename().string();
+    return (base.empty() ? std::string("content") : base) + "/" + contentPath;
+}
+
+std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string& contentPath) {
+    auto& c = cache();
+    auto key = std::make_pair(type, contentPath);
+    if (auto it = c.byPath.find(key); it != c.byPath.end()) return it->second;
+    auto l = loaders().find(type);
+    if (l == loaders().end()) throw ContentError("no loader for the asset \"" + contentPath + "\"");
+    if (contentPath.find("..") != std::string::npos)
+        throw ContentError("asset path \"" + contentPath + "\" leaves the content folder");
+    std::shared_ptr<void> asset = l->second(contentPath, FullPath(contentPath));
+    if (!asset) throw ContentError("cannot load \"" + contentPath + "\"");
+    c.byPath[key] = asset;
+    c.paths[asset.get()] = contentPath;
+    return asset;
+}
+
+void Assets::PutErased(std::type_index type, const std::string& contentPath, std::shared_ptr<void> asset) {
+    auto& c = cache();
+    c.paths[asset.get()] = contentPath;
+    c.byPath[std::make_pair(type, contentPath)] = std::move(asset);
+}
+
+std::string Assets::PathOf(const void* asset) {
+    auto& p = cache().paths;
+    auto it = p.find(asset);
+    return it == p.end() ? std::string() : it->second;
+}
+
+void Assets::ClearCache() {
+    cache().byPath.clear();
+    cache().paths.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    previous_ = g_current;
+    g_current = this;
+    Time::Reset();
+    Random::InitState(config_.seed);
+}
+
+Engine::~Engine() {
+    // Scenes first: their components talk to services and the scheduler as they go.
+    scenes_.UnloadAll();
+    scheduler_.Clear();
+    orderedServices_.clear();
+    services_.clear();
+    Assets::ClearCache();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no Engine exists");
+    return *g_current;
+}
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::SortServices() {
+    orderedServices_.clear();
+    for (auto& [k, s] : services_) orderedServices_.push_back(s.get());
+    std::stable_sort(orderedServices_.begin(), orderedServices_.end(),
+                     [](Service* a, Service* b) { return a->order() < b->order(); });
+}
+
+template <class F>
+void Engine::ForEachService(F&& f) {
+    // By index: a hook may create another service.
+    for (size_t i = 0; i < orderedServices_.size(); ++i) f(*orderedServices_[i]);
+    const auto& loaded = scenes_.loaded();
+    for (size_t k = 0; k < loaded.size(); ++k) {
+        const auto& services = loaded[k]->services();
+        for (size_t i = 0; i < services.size(); ++i) f(*services[i]);
+    }
+}
+
+void Engine::DispatchSdlEvent(const SDL_Event& e) {
+    for (Service* s : orderedServices_) s->OnSdlEvent(e);
+}
+
+void Engine::NotifySceneLoaded(Scene& s) {
+    for (Service* svc : orderedServices_) svc->OnSceneLoaded(s);
+}
+void Engine::NotifySceneUnloading(Scene& s) {
+    for (Service* svc : orderedServices_) svc->OnSceneUnloading(s);
+}
+
+void Engine::Frame(float unscaledDeltaTime) {
+    using Clock = std::chrono::steady_clock;
+    auto mark = Clock::now();
+    auto lap = [&](double& slot) {
+        if (!timePhases_) return;
+        auto now = Clock::now();
+        slot = std::chrono::duration<double, std::micro>(now - mark).count();
+        mark = now;
+    };
+
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = std::max(0.f, unscaledDeltaTime);
+    Time::unscaledTime += Time::unscaledDeltaTime;
+    Time::deltaTime = std::min(Time::unscaledDeltaTime, Time::maximumDeltaTime) * std::max(0.f, Time::timeScale);
+    Time::time += Time::deltaTime;
+
+    // 1. input
+    for (Service* s : orderedServices_) s->PollInput();
+    lap(phaseTimes_.input);
+
+    // 2. start
+    for (Scene* s : scenes_.loaded()) s->RunStarts();
+    lap(phaseTimes_.start);
+
+    // 3. fixed steps
+    fixedAccumulator_ += Time::deltaTime;
+    const float frameDelta = Time::deltaTime;
+    int steps = 0;
+    while (Time::timeScale > 0.f && fixedAccumulator_ >= Time::fixedDeltaTime * 0.9999f && steps < 64) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        ++steps;
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
+        for (Scene* s : scenes_.loaded()) s->RunFixedUpdate();
+        ForEachService([](Service& s) { s.FixedStep(Time::fixedDeltaTime); });
+        ForEachService([](Service& s) { s.AfterFixedStep(); });
+        Time::inFixedTimeStep = false;
+        Time::deltaTime = frameDelta;
+    }
+    if (fixedAccumulator_ < 0.f) fixedAccumulator_ = 0.f;
+    lap(phaseTimes_.fixed);
+
+    // 4. update
+    for (Scene* s : scenes_.loaded()) s->RunUpdate();
+    ForEachService([&](Service& s) { s.AfterUpdate(frameDelta); });
+    lap(phaseTimes_.update);
+
+    // 5. sequences and invocations
+    scheduler_.ResumeDue();
+    lap(phaseTimes_.sequences);
+
+    // 6. animation
+    ForEachService([&](Service& s) { s.Animate(frameDelta); });
+    lap(phaseTimes_.animation);
+
+    // 7. late update
+    for (Scene* s : scenes_.loaded()) s->RunLateUpdate();
+    ForEachService([&](Service& s) { s.AfterLateUpdate(frameDelta); });
+    lap(phaseTimes_.late);
+
+    // 8. render
+    if (!config_.headless)
+        for (Service* s : orderedServices_) s->Render();
+    lap(phaseTimes_.render);
+
+    // 9. end of frame
+    scheduler_.ResumeEndOfFrame();
+    ForEachService([](Service& s) { s.EndOfFrame(); });
+    for (Scene* s : scenes_.loaded()) s->ProcessDestroyQueue();
+    scenes_.ProcessPendingLoads();
+    lap(phaseTimes_.end);
+}
+
+void Engine::RunFor(float seconds, float frameTime) {
+    double end = Time::unscaledTime + seconds - frameTime * 0.5;
+    while (Time::unscaledTime < end && !quitRequested_) Frame(frameTime);
+}
+
+}  // namespace engine

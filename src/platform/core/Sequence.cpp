@@ -1,0 +1,74 @@
+#include "platform/core/Sequence.h"
+
+#include <exception>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+Sequence& Sequence::operator=(Sequence&& o) noexcept {
+    if (this != &o) {
+        if (h_) h_.destroy();
+        h_ = o.h_;
+        o.h_ = nullptr;
+    }
+    return *this;
+}
+
+Sequence::~Sequence() {
+    if (h_) h_.destroy();
+}
+
+std::coroutine_handle<> Sequence::await_suspend(Handle awaiting) noexcept {
+    // The inner sequence runs now, inside the outer one's entry; the outer resumes when it ends.
+    auto& inner = h_.promise();
+    inner.parent = awaiting;
+    inner.entry = awaiting.promise().entry;
+    if (inner.entry) inner.entry->current = h_;
+    return h_;
+}
+
+std::coroutine_handle<> Sequence::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    auto& p = h.promise();
+    if (p.parent) {
+        if (p.entry) p.entry->current = p.parent;
+        return p.parent;
+    }
+    return std::noop_coroutine();
+}
+
+void Sequence::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("A sequence stopped on an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("A sequence stopped on an unknown exception");
+    }
+}
+
+void WaitAwaiter::Set(Sequence::Handle h, WaitState state) {
+    state.frame = Time::frameCount;
+    if (auto* e = h.promise().entry) {
+        e->current = h;
+        e->wait = std::move(state);
+    }
+}
+
+void WaitForSeconds::await_suspend(Sequence::Handle h) {
+    Set(h, {WaitKind::GameTime, Time::time + double(seconds), 0, {}, {}});
+}
+void WaitForSecondsRealtime::await_suspend(Sequence::Handle h) {
+    Set(h, {WaitKind::RealTime, Time::unscaledTime + double(seconds), 0, {}, {}});
+}
+void WaitUntil::await_suspend(Sequence::Handle h) { Set(h, {WaitKind::Until, 0, 0, pred, {}}); }
+void NextFrame::await_suspend(Sequence::Handle h) { Set(h, {WaitKind::NextFrame, 0, 0, {}, {}}); }
+void WaitForEndOfFrame::await_suspend(Sequence::Handle h) { Set(h, {WaitKind::EndOfFrame, 0, 0, {}, {}}); }
+bool WaitFor::await_ready() const { return !op || op->isDone; }
+void WaitFor::await_suspend(Sequence::Handle h) { Set(h, {WaitKind::Async, 0, 0, {}, op}); }
+
+}  // namespace engine
