@@ -1,0 +1,30 @@
+#include "platform/input/ButtonHandler.h"
+
+namespace engine {
+
+void ButtonHandler::SetDownState() {
+    if (held_ || Name.empty()) return;
+    held_ = true;
+    LayerOf(layer).Press(Name);
+}
+
+void ButtonHandler::SetUpState() {
+    if (!held_) return;
+    held_ = false;
+    LayerOf(layer).Release(Name);
+}
+
+void ButtonHandler::OnPointerDown(const PointerEvent& e) {
+    if (held_) return;  // already held by another finger
+    pointer_ = e.pointerId;
+    SetDownState();
+}
+
+void ButtonHandler::OnPointerUp(const PointerEvent& e) {
+    if (e.pointerId == pointer_) SetUpState();
+}
+
+// A button hidden while pressed lets go, or the virtual button would stay held for good.
+void ButtonHandler::OnDisable() { SetUpState(); }
+
+}  // namespace engine
