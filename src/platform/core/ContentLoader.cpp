@@ -72,10 +72,11 @@ GameObject* BuildObjects(Scene& scene, const Json& doc, LoadContext& ctx, std::v
 GameObject* BuildEntry(Scene& scene, const Json& o, LoadContext& ctx, IdMap& ids,
                        std::vector<std::pair<GameObject*, long long>>& parents) {
     if (!o.is_object()) ctx.Fail("each entry of \"objects\" is an object");
+    ctx.objectId = -1;
+    ctx.objectName = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "GameObject";
     if (!o.contains("id") || !o["id"].is_number_integer()) ctx.Fail("an object needs an integer \"id\"");
     long long id = o["id"].get<long long>();
     ctx.objectId = id;
-    ctx.objectName = o.value("name", std::string("GameObject"));
     if (ids.count(id)) ctx.Fail("the id is used twice");
 
     static const std::set<std::string> known = {"id", "name", "tag", "layer", "active", "parent", "position",

@@ -6,8 +6,8 @@ namespace engine {
 
 std::string LoadContext::Where() const {
     std::string w = file;
-    if (objectId >= 0 || !objectName.empty())
-        w += ": object \"" + objectName + "\" (id " + std::to_string(objectId) + ")";
+    if (objectId >= 0) w += ": object \"" + objectName + "\" (id " + std::to_string(objectId) + ")";
+    else if (!objectName.empty()) w += ": object \"" + objectName + "\"";
     if (!component.empty()) w += ", component " + component;
     if (!fieldPath.empty()) {
         w += ", field ";

@@ -1,0 +1,70 @@
+// A steady-state frame allocates nothing: counts heap allocations across frames of a busy scene.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "TestKit.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+class Busy : public Component {
+public:
+    float value = 0;
+    int ticks = 0;
+    void Start() override {
+        StartSequence(Loop());
+        InvokeRepeating([this] { ++ticks; }, 0.f, 0.5f);
+    }
+    void FixedUpdate() override { value += Time::deltaTime; }
+    void Update() override { transform().Rotate(Vector3(0, 90.f * Time::deltaTime, 0)); }
+    void LateUpdate() override { value *= 0.999f; }
+    Sequence Loop() {
+        for (;;) {
+            co_await WaitForSeconds(0.1f);
+            value += 1;
+            co_await NextFrame();
+            co_await WaitForSecondsRealtime(0.05f);
+        }
+    }
+    FIELDS(Busy, value)
+};
+
+TEST(Allocation, ASteadyFrameAllocatesNothing) {
+    testkit::TestEngine t;
+    Transform* parent = &t.scene().CreateObject("Root")->transform();
+    for (int i = 0; i < 200; ++i) t.scene().CreateObject("Busy", i % 2 ? parent : nullptr)->AddComponent<Busy>();
+    g_counting = true;
+    t.scene().CreateObject("Probe");
+    g_counting = false;
+    ASSERT_GT(g_allocations.load(), 0) << "the counter sees allocations";
+    t.RunFor(1.f);  // warm-up: starts, first sequences, list growth
+    g_allocations = 0;
+    g_counting = true;
+    t.RunFor(2.f);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    auto* b = t.scene().Find("Busy")->GetComponent<Busy>();
+    EXPECT_GT(b->ticks, 4) << "the scene really was busy";
+}
+
+}  // namespace

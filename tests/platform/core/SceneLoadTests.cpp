@@ -1,0 +1,192 @@
+// Scene files, templates, the build list, survivors of scene loads, and content errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestKit.h"
+#include "platform/core/ContentLoader.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneTemplate.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace engine;
+
+namespace {
+
+class Marker : public Component {
+public:
+    std::string label = "none";
+    bool survive = false;
+    Ref<GameObject> friend_;
+    std::vector<std::shared_ptr<SceneTemplate>> spawns;
+    int awakeSawFriend = -1;  // 1 when the reference was already resolved in Awake
+    void Awake() override {
+        awakeSawFriend = friend_ ? 1 : 0;
+        if (survive) DontDestroyOnLoad(gameObject());
+    }
+    // Field names in content are the C++ names; "friend" is a keyword, so map it by hand.
+    template <class V>
+    static void VisitFields(V& v, Marker& self) {
+        v("label", self.label);
+        v("survive", self.survive);
+        v("friend", self.friend_);
+        v("spawns", self.spawns);
+    }
+    static constexpr std::string_view TypeName = "Marker";
+};
+
+struct SceneLoadTest : ::testing::Test {
+    SceneLoadTest() {
+        TypeRegistry::RegisterComponent<Marker>();
+        t.engine().scenes().SetBuildList({"First", "Second", "Broken"});
+    }
+    testkit::TestEngine t{testkit::FixturePath("core/content")};
+    testkit::LogCapture log;
+};
+
+TEST_F(SceneLoadTest, ASceneFileBuildsObjectsWithFieldsReferencesAndTemplates) {
+    ASSERT_TRUE(t.engine().scenes().LoadNow("First"));
+    Scene& s = *t.engine().scenes().activeScene();
+    EXPECT_EQ(s.name(), "First");
+    EXPECT_EQ(s.buildIndex(), 0);
+    EXPECT_EQ(s.settings()["note"], "first");
+
+    GameObject* local = s.Find("Local");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->tag(), "Finish");
+    EXPECT_EQ(local->layer, 10);
+    EXPECT_EQ(local->transform().position(), Vector3(1, 2, 3));
+    auto* m = local->GetComponent<Marker>();
+    EXPECT_EQ(m->label, "local");
+    ASSERT_TRUE(m->friend_);
+    EXPECT_EQ(m->friend_->name, "Child");
+    EXPECT_EQ(m->awakeSawFriend, 1) << "references are resolved before Awake";
+    ASSERT_EQ(m->spawns.size(), 1u);
+    EXPECT_EQ(m->spawns[0]->path(), "templates/Pickup.json");
+
+    GameObject* child = m->friend_.get();
+    EXPECT_FALSE(child->activeSelf());
+    EXPECT_EQ(child->transform().position(), Vector3(1, 3, 3)) << "local position under its parent";
+
+    GameObject* placed = s.FindWithTag("Coin");
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->name, "Placed Pickup");
+    EXPECT_EQ(placed->GetComponent<Marker>()->label, "placed");
+    ASSERT_EQ(placed->transform().childCount(), 1);
+    EXPECT_EQ(placed->GetComponent<Marker>()->friend_.get(), &placed->transform().GetChild(0)->gameObject())
+        << "template ids are local to the template";
+}
+
+TEST_F(SceneLoadTest, InstantiateMakesAFreshCopyAtThePose) {
+    ASSERT_TRUE(t.engine().scenes().LoadNow("First"));
+    auto tpl = Assets::Load<SceneTemplate>("templates/Pickup.json");
+    GameObject* a = Instantiate(*tpl, Vector3(0, 0, 10), Quat::Euler(0, 90, 0));
+    GameObject* b = Instantiate(*tpl, Vector3(0, 0, -10), Quat::Identity());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_NEAR(glm::distance(a->transform().position(), Vector3(0, 0, 10)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(a->transform().forward(), Vector3(1, 0, 0)), 0.f, 1e-5f);
+    EXPECT_EQ(a->GetComponent<Marker>()->awakeSawFriend, 1);
+}
+
+TEST_F(SceneLoadTest, LoadsByNameAndPositionKeepSurvivors) {
+    auto& sm = t.engine().scenes();
+    ASSERT_TRUE(sm.LoadNow("First"));
+    Ref<GameObject> local(sm.activeScene()->Find("Local"));
+    Ref<GameObject> keeper(GameObject::Find("Keeper"));
+    ASSERT_TRUE(keeper);
+
+    sm.LoadScene("Second");
+    EXPECT_EQ(sm.activeScene()->name(), "First") << "a load waits for the end of the frame";
+    t.Step();
+    EXPECT_EQ(sm.activeScene()->name(), "Second");
+    EXPECT_FALSE(local);
+    EXPECT_TRUE(keeper) << "marked to survive scene loads";
+    EXPECT_EQ(&keeper->scene(), &sm.persistentScene());
+
+    sm.LoadScene(0);
+    t.Step();
+    EXPECT_EQ(sm.activeScene()->name(), "First");
+    EXPECT_EQ(sm.activeScene()->buildIndex(), 0);
+}
+
+TEST_F(SceneLoadTest, AsyncLoadReportsProgressOverFramesThenSwitches) {
+    auto& sm = t.engine().scenes();
+    ASSERT_TRUE(sm.LoadNow("First"));
+    auto op = sm.LoadSceneAsync("Second");
+    std::vector<float> progress;
+    while (!op->isDone && progress.size() < 20) {
+        t.Step();
+        progress.push_back(op->progress);
+    }
+    ASSERT_TRUE(op->isDone);
+    EXPECT_GE(progress.size(), 3u) << "progress is seen over several frames";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_FLOAT_EQ(progress.back(), 1.f);
+    EXPECT_EQ(sm.activeScene()->name(), "Second");
+}
+
+TEST_F(SceneLoadTest, AsyncLoadWaitsWhileActivationIsHeldBack) {
+    auto& sm = t.engine().scenes();
+    ASSERT_TRUE(sm.LoadNow("First"));
+    auto op = sm.LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    t.Step(10);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(sm.activeScene()->name(), "First");
+    op->allowSceneActivation = true;
+    t.Step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(sm.activeScene()->name(), "Second");
+}
+
+TEST_F(SceneLoadTest, BadContentNamesFileObjectComponentAndFieldAndKeepsTheCurrentScene) {
+    auto& sm = t.engine().scenes();
+    ASSERT_TRUE(sm.LoadNow("First"));
+    EXPECT_FALSE(sm.LoadNow("Broken"));
+    EXPECT_EQ(sm.activeScene()->name(), "First");
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back(),
+              "[error] content/scenes/Broken.json: object \"Wave Spawner\" (id 41), component Marker, "
+              "field \"spawns\"[2]: no template \"templates/EnemyBike.json\"");
+}
+
+TEST_F(SceneLoadTest, ContentErrorsOfEachKind) {
+    struct Case { const char* json; const char* message; };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "NoId"}]})", "content/scenes/Inline.json: object \"NoId\": an object needs an integer \"id\""},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Nope"}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1): unknown component type \"Nope\""},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Marker", "lable": "x"}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Marker: no field \"lable\""},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Marker", "label": 3}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Marker, field \"label\": expected a string"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Marker", "friend": 9}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Marker, field \"friend\": no object with id 9"},
+        {R"({"objects": [{"id": 1, "name": "A", "layer": 40}]})", "content/scenes/Inline.json: object \"A\" (id 1): \"layer\" must be an integer 0..31"},
+        {R"({"objects": [{"id": 1}, {"id": 1}]})", "content/scenes/Inline.json: object \"GameObject\" (id 1): the id is used twice"},
+        {R"({"objects": [ )", "content/scenes/Inline.json: not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        testkit::TempDir dir;
+        std::filesystem::create_directories(dir.path() + "/content/scenes");
+        { std::ofstream(dir.path() + "/content/scenes/Inline.json") << c.json; }
+        testkit::TestEngine local(dir.path() + "/content");
+        Scene s("Inline", -1);
+        try {
+            ContentLoader::LoadScene(s, "scenes/Inline.json");
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_TRUE(s.objects().empty()) << "a scene that fails to load keeps no objects";
+    }
+}
+
+}  // namespace
