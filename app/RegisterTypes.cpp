@@ -1,7 +1,9 @@
 // One line per module: its RegisterXTypes() function (component types, asset loaders, script commands).
 #include "RegisterTypes.h"
 
+#include "menus/MenuTypes.h"
 #include "platform/core/ContentLoader.h"
+#include "session/SessionTypes.h"
 
 namespace app {
 
@@ -10,6 +12,8 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::ContentLoader::RegisterCoreAssets();
+    RegisterSessionTypes();
+    RegisterMenuTypes();
 }
 
 }  // namespace app

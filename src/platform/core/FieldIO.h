@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type { using Inner = T; };
 template <class T>
 struct IsEvent : std::false_type {};
 template <class... A>
@@ -126,6 +131,19 @@ void FieldReader::Read(const nlohmann::json& j, T& out) {
         out = Quat::Euler(e);
     } else if constexpr (std::is_same_v<T, Color>) {
         ReadColor(j, out, ctx_);
+    } else if constexpr (IsOptional<T>::value) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        typename IsOptional<T>::Inner inner{};
+        Read(j, inner);
+        out = std::move(inner);
+    } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
+        Expect(j.is_array() && std::all_of(j.begin(), j.end(), [](auto& e) { return e.is_boolean(); }),
+               "an array of true / false");
+        out.assign(j.size(), false);
+        for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].template get<bool>();
     } else if constexpr (IsStdVector<T>::value) {
         Expect(j.is_array(), "an array");
         out.clear();
@@ -236,6 +254,13 @@ nlohmann::ordered_json FieldWriter::Write(const T& v) {
         return Write(Quat::ToEuler(v));
     } else if constexpr (std::is_same_v<T, Color>) {
         return J::array({v.r, v.g, v.b, v.a});
+    } else if constexpr (IsOptional<T>::value) {
+        if (!v) return nullptr;
+        return Write(*v);
+    } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
+        J a = J::array();
+        for (bool e : v) a.push_back(e);
+        return a;
     } else if constexpr (IsStdVector<T>::value || IsStdArray<T>::value) {
         J a = J::array();
         for (const auto& e : v) a.push_back(Write(e));

@@ -1,0 +1,5 @@
+#include "menus/DontDestroyAudio.h"
+
+#include "platform/core/SceneManager.h"
+
+void DontDestroyAudio::Start() { engine::DontDestroyOnLoad(gameObject()); }

@@ -1,0 +1,4 @@
+// Registers the menu scenes' component types for content.
+#pragma once
+
+void RegisterMenuTypes();
