@@ -1,0 +1,208 @@
+#include "platform/animation/AnimationClip.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <tiny_gltf.h>
+
+#include "platform/core/Assets.h"
+
+namespace engine {
+
+namespace {
+
+// Index of the key at or before t (times non-empty, t inside the key range).
+size_t KeyBefore(const std::vector<float>& times, float t) {
+    auto it = std::upper_bound(times.begin(), times.end(), t);
+    return size_t(it - times.begin()) - 1;
+}
+
+// Hermite blend of glTF cubic-spline keys k and k+1 for component c of a w-wide value.
+float CubicComponent(const AnimationClip::Channel& ch, size_t k, float u, float dt, int c) {
+    const int w = ch.width();
+    const float* a = &ch.values[(k * 3) * w];
+    const float* b = &ch.values[((k + 1) * 3) * w];
+    float p0 = a[w + c], m0 = a[2 * w + c] * dt;  // value and out-tangent of key k
+    float p1 = b[w + c], m1 = b[c] * dt;           // value and in-tangent of key k+1
+    float u2 = u * u, u3 = u2 * u;
+    return (2 * u3 - 3 * u2 + 1) * p0 + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * p1 + (u3 - u2) * m1;
+}
+
+// The raw w-wide value of key k (the middle triple for cubic splines).
+const float* KeyValue(const AnimationClip::Channel& ch, size_t k) {
+    const int w = ch.width();
+    return ch.interpolation == AnimationClip::Interpolation::CubicSpline ? &ch.values[(k * 3 + 1) * w]
+                                                                        : &ch.values[k * w];
+}
+
+// Finds the keys around t: returns false with `k` set when t is at or past an end (hold that key).
+bool Bracket(const AnimationClip::Channel& ch, float t, size_t& k, float& u, float& span) {
+    const auto& ts = ch.times;
+    if (t <= ts.front()) {
+        k = 0;
+        return false;
+    }
+    if (t >= ts.back()) {
+        k = ts.size() - 1;
+        return false;
+    }
+    k = KeyBefore(ts, t);
+    span = ts[k + 1] - ts[k];
+    u = span > 0 ? (t - ts[k]) / span : 0.f;
+    return true;
+}
+
+float ReadNormalized(const unsigned char* p, int componentType) {
+    switch (componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+            float f;
+            std::memcpy(&f, p, 4);
+            return f;
+        }
+        case TINYGLTF_COMPONENT_TYPE_BYTE: return std::max(float(*reinterpret_cast<const int8_t*>(p)) / 127.f, -1.f);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return float(*p) / 255.f;
+        case TINYGLTF_COMPONENT_TYPE_SHORT: {
+            int16_t s;
+            std::memcpy(&s, p, 2);
+            return std::max(float(s) / 32767.f, -1.f);
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            uint16_t s;
+            std::memcpy(&s, p, 2);
+            return float(s) / 65535.f;
+        }
+        default: return 0.f;
+    }
+}
+
+// Reads an accessor of `components` numbers per element into out; throws on malformed data.
+void ReadAccessor(const tinygltf::Model& model, int index, int components, std::vector<float>& out,
+                  const std::string& where) {
+    if (index < 0 || index >= int(model.accessors.size())) throw ContentError(where + ": no accessor " + std::to_string(index));
+    const auto& acc = model.accessors[index];
+    if (acc.sparse.isSparse) throw ContentError(where + ": sparse accessors are not supported");
+    if (tinygltf::GetNumComponentsInType(acc.type) != components)
+        throw ContentError(where + ": accessor " + std::to_string(index) + " has the wrong element type");
+    bool floatData = acc.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT;
+    bool normalizedInts = acc.normalized && acc.componentType != TINYGLTF_COMPONENT_TYPE_INT &&
+                          acc.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+    if (!floatData && !normalizedInts)
+        throw ContentError(where + ": accessor " + std::to_string(index) + " is neither float nor normalised");
+    out.assign(acc.count * components, 0.f);
+    if (acc.bufferView < 0) return;  // all zeros by the format's rule
+    if (acc.bufferView >= int(model.bufferViews.size())) throw ContentError(where + ": bad buffer view");
+    const auto& view = model.bufferViews[acc.bufferView];
+    if (view.buffer < 0 || view.buffer >= int(model.buffers.size())) throw ContentError(where + ": bad buffer");
+    const auto& data = model.buffers[view.buffer].data;
+    const int compSize = tinygltf::GetComponentSizeInBytes(acc.componentType);
+    int stride = acc.ByteStride(view);
+    if (stride <= 0) throw ContentError(where + ": bad accessor stride");
+    size_t begin = view.byteOffset + acc.byteOffset;
+    size_t need = acc.count == 0 ? 0 : begin + size_t(stride) * (acc.count - 1) + size_t(compSize) * components;
+    if (need > data.size() || view.byteOffset + view.byteLength > data.size())
+        throw ContentError(where + ": accessor " + std::to_string(index) + " reads past its buffer");
+    for (size_t e = 0; e < acc.count; ++e)
+        for (int c = 0; c < components; ++c)
+            out[e * components + c] = ReadNormalized(&data[begin + e * stride + c * compSize], acc.componentType);
+}
+
+bool SkipImages(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+    return true;  // clips never need the model's textures
+}
+
+}  // namespace
+
+Vector3 AnimationClip::Channel::SampleVector(float t) const {
+    size_t k;
+    float u = 0, span = 0;
+    if (!Bracket(*this, t, k, u, span) || interpolation == Interpolation::Step) {
+        const float* v = KeyValue(*this, k);
+        return {v[0], v[1], v[2]};
+    }
+    if (interpolation == Interpolation::CubicSpline)
+        return {CubicComponent(*this, k, u, span, 0), CubicComponent(*this, k, u, span, 1),
+                CubicComponent(*this, k, u, span, 2)};
+    const float* a = KeyValue(*this, k);
+    const float* b = KeyValue(*this, k + 1);
+    return {a[0] + (b[0] - a[0]) * u, a[1] + (b[1] - a[1]) * u, a[2] + (b[2] - a[2]) * u};
+}
+
+Quaternion AnimationClip::Channel::SampleRotation(float t) const {
+    size_t k;
+    float u = 0, span = 0;
+    auto quat = [](const float* v) { return glm::normalize(Quaternion(v[3], v[0], v[1], v[2])); };
+    if (!Bracket(*this, t, k, u, span) || interpolation == Interpolation::Step) return quat(KeyValue(*this, k));
+    if (interpolation == Interpolation::CubicSpline) {
+        Quaternion q(CubicComponent(*this, k, u, span, 3), CubicComponent(*this, k, u, span, 0),
+                     CubicComponent(*this, k, u, span, 1), CubicComponent(*this, k, u, span, 2));
+        float len = glm::length(q);
+        return len > 0 ? q / len : Quat::Identity();
+    }
+    return glm::slerp(quat(KeyValue(*this, k)), quat(KeyValue(*this, k + 1)), u);
+}
+
+int AnimationClip::FindChannel(const std::string& node, Path path) const {
+    for (size_t i = 0; i < channels.size(); ++i)
+        if (channels[i].path == path && channels[i].node == node) return int(i);
+    return -1;
+}
+
+void AnimationClip::ComputeLength() {
+    length = 0.f;
+    for (const auto& c : channels)
+        if (!c.times.empty()) length = std::max(length, c.times.back());
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::LoadGltf(const std::string& fullPath, const std::string& animation) {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(&SkipImages, nullptr);
+    tinygltf::Model model;
+    std::string err, warn;
+    bool binary = fullPath.size() >= 4 && fullPath.compare(fullPath.size() - 4, 4, ".glb") == 0;
+    bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, fullPath)
+                     : loader.LoadASCIIFromFile(&model, &err, &warn, fullPath);
+    if (!ok) throw ContentError(err.empty() ? "cannot read the glTF file" : err);
+
+    const tinygltf::Animation* anim = nullptr;
+    for (const auto& a : model.animations)
+        if (animation.empty() || a.name == animation) {
+            anim = &a;
+            break;
+        }
+    if (!anim)
+        throw ContentError(animation.empty() ? std::string("the file has no animation")
+                                             : "no animation named \"" + animation + "\"");
+
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = anim->name;
+    for (size_t ci = 0; ci < anim->channels.size(); ++ci) {
+        const auto& ch = anim->channels[ci];
+        std::string where = "animation \"" + anim->name + "\", channel " + std::to_string(ci);
+        Channel out;
+        if (ch.target_path == "translation") out.path = Path::Translation;
+        else if (ch.target_path == "rotation") out.path = Path::Rotation;
+        else if (ch.target_path == "scale") out.path = Path::Scale;
+        else continue;  // morph weights: nothing a skeleton pose uses
+        if (ch.target_node < 0 || ch.target_node >= int(model.nodes.size()))
+            throw ContentError(where + ": no target node");
+        out.node = model.nodes[ch.target_node].name;
+        if (out.node.empty()) out.node = "node" + std::to_string(ch.target_node);
+        if (ch.sampler < 0 || ch.sampler >= int(anim->samplers.size())) throw ContentError(where + ": no sampler");
+        const auto& s = anim->samplers[ch.sampler];
+        if (s.interpolation == "STEP") out.interpolation = Interpolation::Step;
+        else if (s.interpolation == "CUBICSPLINE") out.interpolation = Interpolation::CubicSpline;
+        else out.interpolation = Interpolation::Linear;
+        ReadAccessor(model, s.input, 1, out.times, where);
+        ReadAccessor(model, s.output, out.width(), out.values, where);
+        size_t perKey = size_t(out.width()) * (out.interpolation == Interpolation::CubicSpline ? 3 : 1);
+        if (out.times.empty() || out.values.size() != out.times.size() * perKey)
+            throw ContentError(where + ": key times and values do not match");
+        if (!std::is_sorted(out.times.begin(), out.times.end()))
+            throw ContentError(where + ": key times are not ascending");
+        clip->channels.push_back(std::move(out));
+    }
+    clip->ComputeLength();
+    return clip;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Keyframed node motion read from a glTF 2.0 animation: translation, rotation and scale channels
+// by node name. Sampled by the Animator in the frame's animation phase; immutable once loaded.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class AnimationClip {
+public:
+    enum class Path { Translation, Rotation, Scale };
+    enum class Interpolation { Linear, Step, CubicSpline };
+
+    struct Channel {
+        std::string node;  // name of the animated node (bone)
+        Path path = Path::Translation;
+        Interpolation interpolation = Interpolation::Linear;
+        std::vector<float> times;   // seconds, ascending
+        std::vector<float> values;  // per key: 3 floats (xyz) or 4 (quaternion xyzw); CubicSpline
+                                    // stores in-tangent, value, out-tangent per key
+        int width() const { return path == Path::Rotation ? 4 : 3; }
+        // The channel's value at clip time t (seconds), held at the ends.
+        Vector3 SampleVector(float t) const;
+        Quaternion SampleRotation(float t) const;
+    };
+
+    std::string name;
+    float length = 0.f;  // seconds, >= 0: the last key time of any channel
+    std::vector<Channel> channels;
+
+    // Index of the channel animating `node` along `path`, or -1.
+    int FindChannel(const std::string& node, Path path) const;
+    // Recomputes `length` from the channels (after building a clip in code).
+    void ComputeLength();
+
+    // Reads the animation named `animation` (empty: the file's first) from a .gltf or .glb file.
+    // Throws ContentError with the reason when the file or the animation is missing or malformed.
+    static std::shared_ptr<AnimationClip> LoadGltf(const std::string& fullPath, const std::string& animation);
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "platform/animation/RegisterAnimationTypes.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/Avatar.h"
+#include "platform/core/Assets.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace engine {
+
+namespace {
+
+std::string ReadText(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) throw ContentError("cannot read the file");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+void RegisterAnimationTypes() {
+    TypeRegistry::RegisterComponent<Animator>();
+    // "models/Robot.gltf#Punch" names one animation of a model file; without "#NAME", its first.
+    Assets::RegisterLoader<AnimationClip>([](const std::string& contentPath, const std::string& fullPath) {
+        auto hash = fullPath.rfind('#');
+        std::string file = hash == std::string::npos ? fullPath : fullPath.substr(0, hash);
+        std::string name = hash == std::string::npos ? std::string() : fullPath.substr(hash + 1);
+        try {
+            return AnimationClip::LoadGltf(file, name);
+        } catch (const ContentError& e) {
+            throw ContentError(Assets::DisplayPath(contentPath) + ": " + e.what());
+        }
+    });
+    Assets::RegisterLoader<AnimatorController>([](const std::string& contentPath, const std::string& fullPath) {
+        try {
+            return AnimatorController::FromJson(ReadText(fullPath));
+        } catch (const ContentError& e) {
+            throw ContentError(Assets::DisplayPath(contentPath) + ": " + e.what());
+        }
+    });
+    Assets::RegisterLoader<Avatar>([](const std::string& contentPath, const std::string& fullPath) {
+        try {
+            return Avatar::FromJson(ReadText(fullPath));
+        } catch (const ContentError& e) {
+            throw ContentError(Assets::DisplayPath(contentPath) + ": " + e.what());
+        }
+    });
+}
+
+}  // namespace engine
