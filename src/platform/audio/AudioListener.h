@@ -1,0 +1,22 @@
+// The ear of the scene (on the camera), and the global pause of all game sound:
+//   AudioListener::pause = true;   // every source holds where it is
+//   AudioListener::pause = false;  // and continues from there
+// The flag belongs to the current engine's AudioSystem, so each engine (each test) starts unpaused.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class AudioListener : public Component {
+public:
+    struct PauseFlag {
+        PauseFlag& operator=(bool on);
+        operator bool() const;
+    };
+    static inline PauseFlag pause;
+
+    FIELDS(AudioListener)
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// The audible backend: SDL2_mixer channels playing clips converted to the device's format.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace engine {
+
+class SdlMixerBackend : public AudioBackend {
+public:
+    // channels: mixing channels, 1..256. rate: output samples per second, 11025..96000.
+    // bufferFrames: device buffer, 256..8192 (latency = bufferFrames / rate seconds).
+    explicit SdlMixerBackend(int channels = 24, int rate = 44100, int bufferFrames = 1024);
+    ~SdlMixerBackend() override;
+
+    bool Open(std::string& error) override;
+    bool audible() const override { return open_; }
+    int channelCount() const override { return channels_; }
+    void Play(int channel, const AudioClip& clip, double offset, bool repeat, float volume, bool paused) override;
+    void Stop(int channel) override;
+    void SetVolume(int channel, float volume) override;
+    void SetPaused(int channel, bool paused) override;
+
+private:
+    int channels_, rate_, bufferFrames_;
+    bool open_ = false;
+    int deviceRate_ = 0, deviceChannels_ = 0;
+    Uint16 deviceFormat_ = 0;
+    // One chunk per channel: a view into a clip's converted samples (the clip owns the bytes).
+    std::vector<Mix_Chunk> chunks_;
+};
+
+}  // namespace engine

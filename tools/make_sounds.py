@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Synthesises the game's short sounds into content/sounds/ (mono, 22050 Hz, 16-bit WAV).
+
+Run from anywhere: python3 tools/make_sounds.py [OUTPUT_DIR]. The output is the same on every run
+(fixed seed), so regenerating leaves the committed files unchanged unless this script changed.
+Loops (engine_loop, menu_music) hold a whole number of cycles / bars and end where they begin.
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 22050  # samples per second
+PEAK = 0.8    # loudest sample after normalising, of full scale
+
+
+def seconds(s):
+    return int(round(s * RATE))
+
+
+def env_exp(n, decay):
+    """Exponential fade over n samples; decay: time constant in seconds."""
+    return [math.exp(-(i / RATE) / decay) for i in range(n)]
+
+
+def tone(freq, dur, wave_kind="sine", attack=0.004, decay=None, release=0.01):
+    """One note: attack ramp, optional exponential decay, and a release ramp to silence at the end."""
+    n = seconds(dur)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        ph = (freq * t) % 1.0
+        if wave_kind == "sine":
+            v = math.sin(2 * math.pi * ph)
+        elif wave_kind == "square":
+            v = 1.0 if ph < 0.5 else -1.0
+        elif wave_kind == "triangle":
+            v = 4 * abs(ph - 0.5) - 1
+        else:  # saw
+            v = 2 * ph - 1
+        a = min(1.0, t / attack) if attack > 0 else 1.0
+        d = math.exp(-t / decay) if decay else 1.0
+        r = min(1.0, (dur - t) / release) if release > 0 else 1.0
+        out.append(v * a * d * r)
+    return out
+
+
+def mix_into(buf, samples, start, gain=1.0):
+    for i, v in enumerate(samples):
+        j = start + i
+        if j < len(buf):
+            buf[j] += v * gain
+
+
+def lowpass(samples, cutoff):
+    """One-pole low-pass; cutoff in Hz (a constant or a function of the sample index)."""
+    out, y = [], 0.0
+    for i, x in enumerate(samples):
+        c = cutoff(i) if callable(cutoff) else cutoff
+        a = 1 - math.exp(-2 * math.pi * c / RATE)
+        y += a * (x - y)
+        out.append(y)
+    return out
+
+
+def normalise(samples, peak=PEAK):
+    m = max(1e-9, max(abs(v) for v in samples))
+    return [v * peak / m for v in samples]
+
+
+def note(name):
+    """Frequency of a note name like "C5" or "F#4" (A4 = 440 Hz)."""
+    names = {"C": -9, "C#": -8, "D": -7, "D#": -6, "E": -5, "F": -4, "F#": -3, "G": -2, "G#": -1,
+             "A": 0, "A#": 1, "B": 2}
+    pitch, octave = name[:-1], int(name[-1])
+    return 440.0 * 2 ** ((names[pitch] + 12 * (octave - 4)) / 12)
+
+
+def click(rng):
+    return tone(1400, 0.035, "sine", attack=0.001, decay=0.008, release=0.003)
+
+
+def coin(rng):
+    buf = [0.0] * seconds(0.34)
+    mix_into(buf, tone(note("B5"), 0.08, "square", decay=0.2), 0, 0.5)
+    mix_into(buf, tone(note("E6"), 0.26, "square", decay=0.09), seconds(0.08), 0.5)
+    return lowpass(buf, 5000)
+
+
+def hit(rng):
+    n = seconds(0.16)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    noise = [v * e for v, e in zip(lowpass(noise, 1800), env_exp(n, 0.035))]
+    thump = tone(110, 0.16, "sine", attack=0.001, decay=0.05)
+    buf = [0.0] * n
+    mix_into(buf, noise, 0, 1.0)
+    mix_into(buf, thump, 0, 0.9)
+    return buf
+
+
+def explosion(rng):
+    n = seconds(1.3)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    # The roar darkens as it fades: the low-pass falls from 2.5 kHz to 150 Hz.
+    rumble = lowpass(noise, lambda i: 150 + 2350 * math.exp(-(i / RATE) / 0.25))
+    env = [min(1.0, (i / RATE) / 0.005) * math.exp(-(i / RATE) / 0.4) for i in range(n)]
+    buf = [v * e for v, e in zip(rumble, env)]
+    mix_into(buf, tone(45, 0.9, "sine", attack=0.002, decay=0.3), 0, 0.6)
+    return buf
+
+
+def win(rng):
+    buf = [0.0] * seconds(1.1)
+    for k, name in enumerate(["C5", "E5", "G5"]):
+        mix_into(buf, tone(note(name), 0.14, "triangle", decay=0.25), seconds(0.12 * k), 0.6)
+    for name in ["C6", "G5", "E5"]:
+        mix_into(buf, tone(note(name), 0.7, "triangle", decay=0.35, release=0.1), seconds(0.36), 0.35)
+    return buf
+
+
+def lose(rng):
+    buf = [0.0] * seconds(1.4)
+    for k, name in enumerate(["G4", "F#4", "F4"]):
+        mix_into(buf, tone(note(name), 0.3, "triangle", decay=0.5), seconds(0.3 * k), 0.6)
+    # The last note sags a little in pitch as it dies away.
+    n = seconds(0.5)
+    f0 = note("E4")
+    phase, last = 0.0, []
+    for i in range(n):
+        t = i / RATE
+        phase += f0 * (1 - 0.06 * t / 0.5) / RATE
+        v = 4 * abs((phase % 1.0) - 0.5) - 1
+        last.append(v * math.exp(-t / 0.3) * min(1.0, (0.5 - t) / 0.05))
+    mix_into(buf, last, seconds(0.9), 0.6)
+    return buf
+
+
+def engine_loop(rng):
+    # 1 s: 55 Hz and its harmonics make whole cycles, the 5 Hz throb too, so the loop is seamless.
+    n = seconds(1.0)
+    buf = []
+    for i in range(n):
+        t = i / n  # 0..1 over the loop
+        v = 0.0
+        for h, g in [(1, 1.0), (2, 0.5), (3, 0.35), (4, 0.2), (6, 0.1)]:
+            v += g * math.sin(2 * math.pi * 55 * h * t + h)
+        v *= 0.75 + 0.25 * math.sin(2 * math.pi * 5 * t)
+        buf.append(v)
+    return buf
+
+
+def menu_music(rng):
+    # Four bars of 2 s (120 beats per minute): C, A minor, F, G; bass on the beats, an arpeggio on
+    # eighths. Every note ends inside its slot, so the loop closes without a click.
+    bar = 2.0
+    beat = bar / 4
+    buf = [0.0] * seconds(4 * bar)
+    chords = [["C3", "C4", "E4", "G4"], ["A2", "A3", "C4", "E4"], ["F2", "F3", "A3", "C4"], ["G2", "G3", "B3", "D4"]]
+    for b, chord in enumerate(chords):
+        start = b * bar
+        for k in range(4):
+            mix_into(buf, tone(note(chord[0]), beat * 0.9, "triangle", decay=0.3, release=0.05),
+                     seconds(start + k * beat), 0.5)
+        arp = [chord[1], chord[2], chord[3], chord[2]] * 2
+        for k, name in enumerate(arp):
+            mix_into(buf, tone(note(name) * 2, beat / 2 * 0.85, "sine", decay=0.12, release=0.02),
+                     seconds(start + k * beat / 2), 0.3)
+    return buf
+
+
+SOUNDS = {
+    "click": click,
+    "coin": coin,
+    "hit": hit,
+    "explosion": explosion,
+    "win": win,
+    "lose": lose,
+    "engine_loop": engine_loop,
+    "menu_music": menu_music,
+}
+
+
+def write_wav(path, samples):
+    data = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in samples)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(data)
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "sounds")
+    os.makedirs(out, exist_ok=True)
+    for name, make in SOUNDS.items():
+        rng = random.Random(name)  # each sound its own fixed noise
+        samples = normalise(make(rng))
+        path = os.path.join(out, name + ".wav")
+        write_wav(path, samples)
+        print(f"{path}: {len(samples) / RATE:.2f} s")
+
+
+if __name__ == "__main__":
+    main()
