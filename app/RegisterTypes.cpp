@@ -3,6 +3,8 @@
 
 #include "menus/MenuTypes.h"
 #include "platform/core/ContentLoader.h"
+#include "platform/input/RegisterInputTypes.h"
+#include "platform/ui/RegisterUiTypes.h"
 #include "session/SessionTypes.h"
 
 namespace app {
@@ -12,6 +14,8 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::ContentLoader::RegisterCoreAssets();
+    engine::RegisterInputTypes();
+    engine::RegisterUiTypes();
     RegisterSessionTypes();
     RegisterMenuTypes();
 }

@@ -1,0 +1,34 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/input/DeviceInput.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiRenderer.h"
+
+namespace engine {
+
+void Canvas::OnEnable() {
+    Engine& e = Engine::Current();
+    // The first canvas brings the UI services (usually while its scene loads, between frames).
+    e.GetService<EventSystem>();
+    e.GetService<DeviceInput>();
+    if (e.windowed()) e.GetService<UiRenderer>();
+    e.GetService<UiLayout>().AddCanvas(this);
+}
+void Canvas::OnDisable() {
+    if (Engine::HasCurrent())
+        if (auto* l = Engine::Current().FindService<UiLayout>()) l->RemoveCanvas(this);
+}
+
+float CanvasScaler::ScaleFor(float w, float h) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
+    if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !(w > 0) || !(h > 0)) return 1.f;
+    float m = Mathf::Clamp01(matchWidthOrHeight);
+    float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
+    return std::exp2(logW + (logH - logW) * m);
+}
+
+}  // namespace engine

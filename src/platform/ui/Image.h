@@ -1,0 +1,38 @@
+// A UI picture: a sprite (or a plain colour when none) stretched over the element, or filled in
+// part: horizontally, vertically or radially by fillAmount (0..1; above 1 shows full, below 0 or
+// not a number shows nothing). Drawn by the UI drawer after the 3D view.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
+
+namespace engine {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+public:
+    std::shared_ptr<Sprite> sprite;
+    std::shared_ptr<Sprite> overrideSprite;  // shown in place of sprite while set
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.
+    // Radial360: the start angle: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    float fillAmount = 1.f;  // kept as set (a cooldown may pass 1); drawing clamps to 0..1
+
+    const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
+    // The fraction actually shown: 1 for simple images, fillAmount clamped to 0..1 for filled ones.
+    float shownFill() const;
+
+    FIELDS_WITH_BASE(Image, Graphic, sprite, overrideSprite, type, fillMethod, fillOrigin, fillClockwise, fillAmount)
+};
+
+}  // namespace engine
+
+ENUM_NAMES(engine::ImageType, Simple, Filled)
+ENUM_NAMES(engine::FillMethod, Horizontal, Vertical, Radial360)

@@ -1,0 +1,143 @@
+#include "platform/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+
+bool UiElement::IsRaycastTarget() const {
+    if (!blocksRaycasts) return false;
+    if (image && image->enabled() && image->raycastTarget) return true;
+    if (text && text->enabled() && text->raycastTarget) return true;
+    if (selectable && selectable->enabled()) return true;
+    return handlerComponent && handlerComponent->enabled();
+}
+
+void UiLayout::SetScreenSize(float w, float h) {
+    if (w > 0 && h > 0) {
+        width_ = w;
+        height_ = h;
+    }
+}
+
+void UiLayout::AddCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+void UiLayout::RemoveCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+
+void UiLayout::Layout() {
+    // Insertion sort: stable and allocation-free on a handful of canvases.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
+    // Old element indices in RectTransforms are checked against the object on use, never trusted.
+    elements_.clear();
+    for (Canvas* c : canvases_) {
+        // A canvas below another canvas is laid out as part of that one.
+        Transform* parent = c->transform().parent();
+        if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
+        if (!c->isActiveAndEnabled()) continue;
+        const CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
+        float scale = scaler ? scaler->ScaleFor(width_, height_) : 1.f;
+        // The canvas root: the whole screen, pivot at the centre, one canvas unit = `scale` pixels.
+        Transform& root = c->transform();
+        Vector3 centre{width_ * 0.5f, height_ * 0.5f, 0.f};
+        if (root.position() != centre) root.SetPosition(centre);
+        if (root.localScale() != Vector3(scale)) root.SetLocalScale(Vector3(scale));
+        ScreenRect full{0, 0, width_, height_};
+        Inherited inh{1.f, true, true};
+        size_t first = elements_.size();
+        Visit(root, c, full, {centre.x, centre.y}, scale, inh);
+        (void)first;
+    }
+}
+
+void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect, Vector2 parentPivot, float scale,
+                     Inherited inh) {
+    GameObject& g = t.gameObject();
+    if (!g.activeInHierarchy()) return;
+    UiElement e;
+    e.object = &g;
+    e.canvas = canvas;
+    e.scale = scale;
+    for (auto& c : g.components()) {
+        Component* comp = c.get();
+        if (comp->destroyRequested()) continue;
+        if (auto* r = dynamic_cast<RectTransform*>(comp)) e.rect = r;
+        else if (auto* grp = dynamic_cast<CanvasGroup*>(comp)) {
+            if (grp->enabled()) {
+                if (grp->ignoreParentGroups) inh = {1.f, true, true};
+                inh.alpha *= Mathf::Clamp01(grp->alpha);
+                inh.interactable = inh.interactable && grp->interactable;
+                inh.blocks = inh.blocks && grp->blocksRaycasts;
+            }
+        } else if (auto* im = dynamic_cast<Image*>(comp)) e.image = im;
+        else if (auto* tx = dynamic_cast<Text*>(comp)) e.text = tx;
+        if (auto* s = dynamic_cast<Selectable*>(comp)) {
+            e.selectable = s;
+            e.dropdown = dynamic_cast<Dropdown*>(s);
+        }
+        if (auto* h = dynamic_cast<PointerHandler*>(comp)) {
+            e.handler = h;
+            e.handlerComponent = comp;
+        }
+    }
+    e.alpha = inh.alpha;
+    e.interactable = inh.interactable;
+    e.blocksRaycasts = inh.blocks;
+
+    ScreenRect rect = parentRect;
+    Vector2 pivotPx = parentPivot;
+    bool isRoot = canvas && &t == &canvas->transform();
+    if (RectTransform* r = e.rect; r && !isRoot) {
+        Vector2 pmin = parentRect.min(), psize = parentRect.size();
+        Vector2 amin = pmin + r->anchorMin * psize, amax = pmin + r->anchorMax * psize;
+        Vector2 span = amax - amin;
+        Vector2 anchorRef = amin + span * r->pivot;
+        // Game code moved the object since the last pass (a crosshair placed on a projected point):
+        // its new local position becomes the anchored position.
+        if (r->laidOut_ && t.localPosition() != r->writtenLocal_) {
+            Vector2 local{t.localPosition().x, t.localPosition().y};
+            r->anchoredPosition = (parentPivot + local * scale - anchorRef) / scale;
+        }
+        Vector2 size = glm::max(span + r->sizeDelta * scale, Vector2(0, 0));
+        pivotPx = anchorRef + r->anchoredPosition * scale;
+        rect = {pivotPx.x - size.x * r->pivot.x, pivotPx.y - size.y * r->pivot.y, size.x, size.y};
+        Vector3 local{(pivotPx.x - parentPivot.x) / scale, (pivotPx.y - parentPivot.y) / scale, t.localPosition().z};
+        if (local != t.localPosition()) t.SetLocalPosition(local);
+        r->writtenLocal_ = t.localPosition();
+        r->laidOut_ = true;
+    }
+    if (e.rect) {
+        e.rect->rect_ = rect;
+        e.rect->scale_ = scale;
+        e.rect->element_ = int(elements_.size());
+    }
+    e.screen = rect;
+    elements_.push_back(e);
+    for (Transform* child : t.children()) Visit(*child, canvas, rect, pivotPx, scale, inh);
+}
+
+const UiElement* UiLayout::ElementOf(const GameObject& g) const {
+    if (auto* rt = g.GetComponent<RectTransform>(); rt && rt->element_ >= 0 && size_t(rt->element_) < elements_.size() &&
+                                                    elements_[size_t(rt->element_)].object == &g)
+        return &elements_[size_t(rt->element_)];
+    for (const UiElement& e : elements_)
+        if (e.object == &g) return &e;
+    return nullptr;
+}
+
+const UiElement* UiLayout::HitTest(Vector2 p) const {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+        if (it->IsRaycastTarget() && it->screen.Contains(p)) return &*it;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#include "platform/ui/UiMesh.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+namespace engine {
+
+namespace {
+
+uint8_t Byte(float f) { return uint8_t(std::lround(Mathf::Clamp01(f) * 255.f)); }
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Appends the code points of UTF-8 text; bytes that are not valid UTF-8 read as '?'.
+template <class F>
+void DecodeUtf8(std::string_view s, F&& emit) {
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = s[i];
+        unsigned cp = '?';
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            ++i;
+        } else {
+            cp = len == 1 ? c : c & (0x7f >> len);
+            for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+            i += len;
+        }
+        emit(cp);
+    }
+}
+
+}  // namespace
+
+void UiMesh::Clear() {
+    vertices_.clear();
+    batches_.clear();
+}
+
+void UiMesh::Begin(UiBatch::Kind kind, const Sprite* sprite) {
+    if (!batches_.empty() && batches_.back().kind == kind && batches_.back().sprite == sprite) return;
+    batches_.push_back({kind, sprite, int(vertices_.size()), 0});
+}
+
+void UiMesh::Vertex(float x, float y, float u, float v, Color c) {
+    vertices_.push_back({x, y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    ++batches_.back().count;
+}
+
+void UiMesh::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+    // v runs down the picture while y runs up the screen.
+    Vertex(x0, y0, u0, v1, c);
+    Vertex(x1, y0, u1, v1, c);
+    Vertex(x1, y1, u1, v0, c);
+    Vertex(x0, y0, u0, v1, c);
+    Vertex(x1, y1, u1, v0, c);
+    Vertex(x0, y1, u0, v0, c);
+}
+
+void UiMesh::RadialFill(const ScreenRect& r, float fill, int origin, bool clockwise, Color c) {
+    Vector2 centre = r.center();
+    Vector2 half = r.size() * 0.5f;
+    // Start direction: 0 bottom, 1 right, 2 top, 3 left (angles counter-clockwise from +x).
+    float start = (-90.f + 90.f * float(((origin % 4) + 4) % 4)) * Mathf::Deg2Rad;
+    float sweep = fill * 2.f * Mathf::PI * (clockwise ? -1.f : 1.f);
+    int steps = std::max(1, int(std::ceil(std::fabs(fill) * 72.f)));  // 5 degrees a step
+    auto edge = [&](float a) {
+        Vector2 d{std::cos(a), std::sin(a)};
+        // Where the ray from the centre leaves the rectangle.
+        float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e30f;
+        float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e30f;
+        return centre + d * std::min(tx, ty);
+    };
+    auto uv = [&](Vector2 p) { return Vector2((p.x - r.x) / r.width, 1.f - (p.y - r.y) / r.height); };
+    Vector2 cu = uv(centre);
+    Vector2 prev = edge(start);
+    for (int i = 1; i <= steps; ++i) {
+        Vector2 next = edge(start + sweep * float(i) / float(steps));
+        Vector2 pu = uv(prev), nu = uv(next);
+        Vertex(centre.x, centre.y, cu.x, cu.y, c);
+        Vertex(prev.x, prev.y, pu.x, pu.y, c);
+        Vertex(next.x, next.y, nu.x, nu.y, c);
+        prev = next;
+    }
+}
+
+void UiMesh::AddImage(const Image& im, const ScreenRect& r, Color tint, float alpha) {
+    Color c = Mul(im.color, tint);
+    c.a *= alpha;
+    if (c.a <= 0.f || r.width <= 0 || r.height <= 0) return;
+    float fill = im.shownFill();
+    if (fill <= 0.f) return;
+    const Sprite* s = im.activeSprite().get();
+    Begin(s ? UiBatch::Picture : UiBatch::Plain, s);
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (im.type == ImageType::Filled && fill < 1.f) {
+        switch (im.fillMethod) {
+            case FillMethod::Horizontal:
+                if (im.fillOrigin == 1) x0 = x1 - r.width * fill, u0 = 1.f - fill;
+                else x1 = x0 + r.width * fill, u1 = fill;
+                break;
+            case FillMethod::Vertical:
+                if (im.fillOrigin == 1) y0 = y1 - r.height * fill, v1 = fill;
+                else y1 = y0 + r.height * fill, v0 = 1.f - fill;
+                break;
+            case FillMethod::Radial360: RadialFill(r, fill, im.fillOrigin, im.fillClockwise, c); return;
+        }
+    }
+    Quad(x0, y0, x1, y1, u0, v0, u1, v1, c);
+}
+
+void UiMesh::AddText(const Text& t, const ScreenRect& r, float scale, float alpha, const Font& font) {
+    AddLabel(t.text, t.color, {t.fontSize, t.alignment, t.supportRichText, t.horizontalOverflow == HorizontalWrapMode::Wrap,
+                               t.lineSpacing}, r, scale, alpha, font);
+}
+
+void UiMesh::AddLabel(std::string_view text, Color color, const LabelStyle& t, const ScreenRect& r, float scale,
+                      float alpha, const Font& font) {
+    if (text.empty()) return;
+    Color base = color;
+    if (base.a * alpha <= 0.f) return;
+    if (t.richText) ParseRichText(text, base, runs_);
+    else {
+        runs_.clear();
+        runs_.push_back({text, base});
+    }
+    glyphs_.clear();
+    for (const TextRun& run : runs_) {
+        Color c = run.color;
+        c.a *= alpha;
+        DecodeUtf8(run.text, [&](unsigned cp) { glyphs_.push_back({cp, c}); });
+    }
+    float k = float(std::max(1, t.fontSize)) * scale / Font::kBakePixels;
+    auto advance = [&](unsigned cp) { return font.Glyph(cp).xadvance * k; };
+    // Lines: at each '\n', and (when wrapping) at the last space before the line overflows.
+    lines_.clear();
+    int begin = 0, lastSpace = -1;
+    float width = 0, widthAtSpace = 0;
+    bool wrap = t.wrap;
+    for (int i = 0; i < int(glyphs_.size()); ++i) {
+        unsigned cp = glyphs_[size_t(i)].cp;
+        if (cp == '\n') {
+            lines_.push_back({begin, i, width});
+            begin = i + 1, width = 0, lastSpace = -1;
+            continue;
+        }
+        float w = advance(cp);
+        if (wrap && width + w > r.width && lastSpace >= begin && cp != ' ') {
+            lines_.push_back({begin, lastSpace, widthAtSpace});
+            width -= widthAtSpace + advance(' ');
+            begin = lastSpace + 1, lastSpace = -1;
+        }
+        if (cp == ' ') lastSpace = i, widthAtSpace = width;
+        width += w;
+    }
+    lines_.push_back({begin, int(glyphs_.size()), width});
+
+    float lineAdvance = font.lineHeight() * k * std::max(0.01f, t.lineSpacing);
+    float total = lineAdvance * float(lines_.size());
+    int col = int(t.alignment) % 3, row = int(t.alignment) / 3;
+    float top = row == 0 ? r.y + r.height : row == 1 ? r.y + r.height * 0.5f + total * 0.5f : r.y + total;
+    Begin(UiBatch::Glyphs, nullptr);
+    const float invW = 1.f / float(Font::kAtlasWidth), invH = 1.f / float(Font::kAtlasHeight);
+    for (size_t li = 0; li < lines_.size(); ++li) {
+        const Line& line = lines_[li];
+        float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - line.width) * 0.5f : r.x + r.width - line.width;
+        float baseline = top - font.ascent() * k - lineAdvance * float(li);
+        for (int i = line.begin; i < line.end; ++i) {
+            const Glyph& g = glyphs_[size_t(i)];
+            const stbtt_bakedchar& b = font.Glyph(g.cp);
+            if (b.x1 > b.x0 && g.cp != ' ') {
+                float gx0 = x + b.xoff * k, gx1 = gx0 + float(b.x1 - b.x0) * k;
+                float gyTop = baseline - b.yoff * k, gyBottom = gyTop - float(b.y1 - b.y0) * k;
+                Quad(gx0, gyBottom, gx1, gyTop, b.x0 * invW, b.y0 * invH, b.x1 * invW, b.y1 * invH, g.color);
+            }
+            x += b.xadvance * k;
+        }
+    }
+}
+
+void UiMesh::AddDropdownList(const Dropdown& d, const UiElement& e, const Font* font) {
+    for (int i = 0; i < int(d.options.size()); ++i) {
+        ScreenRect r = d.OptionRect(i);
+        Begin(UiBatch::Plain, nullptr);
+        Color bg = i == d.value ? Color{0.85f, 0.85f, 0.85f, 1} : Color::White();
+        bg.a *= e.alpha;
+        Quad(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1, bg);
+        if (font) {
+            ScreenRect inner{r.x + 10 * e.scale, r.y, r.width - 20 * e.scale, r.height};
+            AddLabel(d.options[size_t(i)].text, Color::Black(), {int(d.itemHeight * 0.5f), TextAnchor::MiddleLeft, false, false, 1.f},
+                     inner, e.scale, e.alpha, *font);
+        }
+    }
+}
+
+void UiMesh::Build(const UiLayout& layout, const Font* font) {
+    Clear();
+    const auto& els = layout.elements();
+    const UiElement* openList = nullptr;
+    const Canvas* canvas = nullptr;
+    for (const UiElement& e : els) {
+        // An open list covers the rest of its canvas: drawn when the next canvas begins.
+        if (openList && e.canvas != canvas) {
+            AddDropdownList(*openList->dropdown, *openList, font);
+            openList = nullptr;
+        }
+        canvas = e.canvas;
+        if (e.alpha <= 0.f) continue;
+        if (e.image && e.image->enabled()) {
+            Color tint = Color::White();
+            if (e.selectable && e.selectable->targetGraphic.get() == e.image) tint = e.selectable->currentTint();
+            AddImage(*e.image, e.screen, tint, e.alpha);
+        }
+        if (font && e.text && e.text->enabled()) AddText(*e.text, e.screen, e.scale, e.alpha, *font);
+        if (e.dropdown && e.dropdown->expanded()) openList = &e;
+    }
+    if (openList) AddDropdownList(*openList->dropdown, *openList, font);
+}
+
+}  // namespace engine
