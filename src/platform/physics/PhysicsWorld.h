@@ -1,0 +1,145 @@
+// The Bullet world of one scene (a scene service). FixedStep pushes transforms game code moved,
+// steps Bullet once and writes dynamic bodies back; AfterFixedStep then delivers OnTriggerEnter /
+// OnTriggerExit and OnCollisionEnter to every component of both objects.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Service.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsTypes.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btVector3;
+
+namespace engine {
+
+class Scene;
+class Collider;
+class Rigidbody;
+class Component;
+class VehicleController;
+
+class PhysicsWorld : public Service {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    void FixedStep(float dt) override;
+    void AfterFixedStep() override;
+
+    // Pushes transforms moved since the last step (done before every step; call it when a query must
+    // see a move made in the same frame).
+    void SyncTransforms();
+
+    // --- queries (layerMask: bits of layers to test) ---
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                 int layerMask, QueryTriggerInteraction triggers) const;
+    // A sphere swept along the direction; colliders it overlaps at its start are not reported.
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                    float maxDistance, int layerMask, QueryTriggerInteraction triggers) const;
+    // Appends the colliders touching the sphere to `out` (each once); returns how many it added.
+    int OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, int layerMask,
+                      QueryTriggerInteraction triggers) const;
+
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const { return !settings_.LayersCollide(layerA, layerB); }
+
+    Vector3 gravity() const { return settings_.gravity; }
+    void SetGravity(const Vector3& g);
+    const PhysicsSettings& settings() const { return settings_; }
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+    int bodyCount() const { return int(bodies_.size()); }
+    int colliderCount() const { return int(colliders_.size()); }
+
+    // --- used by the components ---
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void RebuildCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void RefreshBody(Rigidbody& rb);  // kinematic flag, mass, gravity or constraints changed
+    void AddVehicle(VehicleController& v);
+    void RemoveVehicle(VehicleController& v);
+
+    // Which collider a contact or hit on this Bullet object means (child index for compound bodies).
+    static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
+    // The body a Bullet object moves with (its own, or the body its collider follows), null for static.
+    static Rigidbody* BodyOf(const btCollisionObject* o);
+    // The Bullet object that holds a collider's shape (its own, or its body's), null when out.
+    static btCollisionObject* BulletObjectOf(Collider& c);
+
+private:
+    struct Pair {
+        uint64_t key;  // ids of both colliders, lower first
+        Collider* a;   // lower id
+        Collider* b;
+        bool reported;  // its enter was delivered (so its end is reported too)
+        bool operator<(const Pair& o) const { return key < o.key; }
+    };
+    struct ContactRecord {
+        uint64_t key;
+        Collider* a;
+        Collider* b;
+        int pointCount;
+        Vector3 points[Collision::kMaxContacts];
+        Vector3 normalsOnB[Collision::kMaxContacts];  // pointing from b towards a
+        float separations[Collision::kMaxContacts];
+        bool operator<(const ContactRecord& o) const { return key < o.key; }
+    };
+    struct PendingEvent {
+        enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+        Ref<Collider> a, b;
+        int contact = -1;  // index into enteredContacts_ for CollisionEnter
+    };
+    class Filter;
+
+    void PushTransforms();
+    void WriteBack();
+    void GatherContacts();
+    void DiffPairs();
+    void SyncBodyProperties(Rigidbody& rb);
+    void PlaceStandalone(Collider& c);
+    void MakeStandalone(Collider& c);
+    void DropStandalone(Collider& c);
+    void RebuildCompound(Rigidbody& rb);
+    void RefreshAttachment(Collider& c);
+    void DeliverExitsOf(Collider& c);
+    void Deliver(const PendingEvent& e);
+    void CallTrigger(Collider& self, Collider& other, bool enter);
+    void CallCollision(Collider& self, Collider& other, const ContactRecord& r, bool selfIsA);
+    void ResetPairs(btCollisionObject* o);
+    bool PairIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
+    void AddObject(btCollisionObject* o, bool isBody);
+    static uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
+
+    Scene& scene_;
+    PhysicsSettings settings_;
+    std::unique_ptr<Filter> filter_;
+    struct BulletParts;
+    std::unique_ptr<BulletParts> parts_;
+    btDiscreteDynamicsWorld* world_ = nullptr;
+
+    uint32_t nextId_ = 1;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    std::vector<VehicleController*> vehicles_;
+    std::unordered_set<uint64_t> ignored_;
+
+    // Pair sets of the last step and the step before (sorted by key), and what to deliver.
+    std::vector<Pair> triggers_, previousTriggers_;
+    std::vector<ContactRecord> contacts_, previousContacts_;
+    std::vector<ContactRecord> enteredContacts_;
+    std::vector<PendingEvent> events_, delivering_;
+    bool stepping_ = false;
+};
+
+}  // namespace engine
