@@ -4,6 +4,7 @@
 #include "menus/MenuTypes.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/input/RegisterInputTypes.h"
+#include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "session/SessionTypes.h"
 
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
     done = true;
     engine::ContentLoader::RegisterCoreAssets();
     engine::RegisterInputTypes();
+    engine::RegisterPhysicsTypes();
     engine::RegisterUiTypes();
     RegisterSessionTypes();
     RegisterMenuTypes();
