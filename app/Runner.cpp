@@ -1,7 +1,5 @@
 #include "Runner.h"
 
-#include <SDL.h>
-
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/app/SdlUrlOpener.h"
+#include "platform/io/Paths.h"
 
 namespace app {
 namespace {
@@ -39,16 +39,6 @@ std::string DefaultContentDir(const char* argv0) {
                                fs::path(IRONHORN_SOURCE_DIR) / "content"})
         if (fs::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal().string();
     return (fs::path(IRONHORN_SOURCE_DIR) / "content").string();
-}
-
-std::string DefaultDataDir() {
-    std::string dir;
-    if (char* p = SDL_GetPrefPath("Velk", "Ironhorn")) {
-        dir = p;
-        SDL_free(p);
-    }
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    return dir.empty() ? std::string(".ironhorn") : dir;
 }
 
 // The build list: content/scenes/build.json, an array of scene names in order.
@@ -163,10 +153,9 @@ int Main(int argc, char** argv) {
     }
     Options o = *parsed;
     if (o.contentDir.empty()) o.contentDir = DefaultContentDir(argv[0]);
-    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
-    std::error_code ec;
-    std::filesystem::create_directories(o.dataDir, ec);
-    if (ec) std::cerr << "[warning] Cannot create the data folder " << o.dataDir << ": " << ec.message() << "\n";
+    if (o.dataDir.empty()) o.dataDir = engine::Paths::DefaultDataDir();
+    if (o.dataDir.empty()) o.dataDir = ".ironhorn";
+    engine::Paths::EnsureDirectory(o.dataDir);
     engine::Log::OpenFile((std::filesystem::path(o.dataDir) / "player.log").string());
 
     ScriptRunner script;
@@ -213,6 +202,7 @@ int Main(int argc, char** argv) {
             engine.Frame(dt);
         }
     } else {
+        engine.SetService<engine::UrlOpener>(std::make_unique<engine::SdlUrlOpener>());
         WindowOptions w{o.fullscreen, o.width, o.height};
         bool scriptRunning = hasScript;
         code = RunWindowed(engine, w, [&] {

@@ -1,0 +1,67 @@
+// The command line and the script reader of the game executable.
+#include <gtest/gtest.h>
+
+#include "Runner.h"
+#include "ScriptRunner.h"
+
+namespace {
+
+TEST(CommandLine, GoodArgumentsAreRead) {
+    std::string error;
+    auto o = app::ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--scene", "GamePlay", "--seed", "7",
+                                    "--fps", "30", "--seconds", "2.5", "--script", "s.txt", "--dump"},
+                                   error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->scene, "GamePlay");
+    EXPECT_EQ(o->seed, 7u);
+    EXPECT_FLOAT_EQ(o->fps, 30.f);
+    EXPECT_FLOAT_EQ(*o->seconds, 2.5f);
+    EXPECT_TRUE(o->dump);
+    auto w = app::ParseCommandLine({"--size", "800x600", "--fullscreen"}, error);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->width, 800);
+    EXPECT_EQ(w->height, 600);
+    EXPECT_TRUE(w->fullscreen);
+}
+
+TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
+    struct Case { std::vector<std::string> args; const char* error; };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown argument \"--bogus\""},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-3"}, "--seed expects a whole number, got \"-3\""},
+        {{"--fps", "0"}, "--fps expects a number above 0, got \"0\""},
+        {{"--seconds", "soon"}, "--seconds expects a number >= 0, got \"soon\""},
+        {{"--size", "800"}, "--size expects WIDTHxHEIGHT, got \"800\""},
+        {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(app::ParseCommandLine(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Script, BadLinesAreRefusedBeforeTheRunWithTheirNumber) {
+    struct Case { const char* text; const char* error; };
+    const Case cases[] = {
+        {"wait 1\nfly away\n", "script line 2: unknown command \"fly\""},
+        {"wait\n", "script line 1: wait: wrong number of arguments"},
+        {"# comment\n\nwait -1\n", "script line 3: wait: expected seconds >= 0, got \"-1\""},
+        {"key Escape sideways\n", "script line 1: key: expected down or up"},
+        {"tap 10\n", "script line 1: tap: wrong number of arguments"},
+    };
+    for (const auto& c : cases) {
+        app::ScriptRunner r;
+        std::string error;
+        EXPECT_FALSE(r.LoadText(c.text, error));
+        EXPECT_EQ(error, c.error);
+    }
+    app::ScriptRunner ok;
+    std::string error;
+    EXPECT_TRUE(ok.LoadText("wait 0.5 # half a second\ndump\ntree\ncall GameManager.TaskComplete\n", error)) << error;
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "ProcessRun.h"
+#include "TestKit.h"
+
+std::string IronhornPath() {
+    const char* bin = std::getenv("IRONHORN_BIN_DIR");
+    return std::string(bin ? bin : "build/debug") + "/app/ironhorn";
+}
+
+static std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+static std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+ProcessResult RunIronhorn(const std::vector<std::string>& args) {
+    testkit::TempDir io;
+    std::string cmd = Quote(IronhornPath());
+    for (auto& a : args) cmd += " " + Quote(a);
+    cmd += " >" + Quote(io.File("out")) + " 2>" + Quote(io.File("err")) + " </dev/null";
+    int status = std::system(cmd.c_str());
+    ProcessResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Slurp(io.File("out"));
+    r.err = Slurp(io.File("err"));
+    return r;
+}
