@@ -237,6 +237,10 @@ void Animator::ResetTrigger(std::string_view name) {
     if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) params_[i].b = false;
 }
 bool Animator::GetBool(std::string_view name) const {
+    // A trigger reads as a bool too: set until a transition consumes it or it is reset.
+    if (Ready())
+        if (int i = bound_->FindParameter(name); i >= 0 && bound_->parameters[i].type == AnimatorParameterType::Trigger)
+            return params_[i].b;
     int i = Param(name, AnimatorParameterType::Bool);
     return i >= 0 && params_[i].b;
 }

@@ -59,7 +59,7 @@ public:
     void SetFloat(std::string_view name, float value, float dampTime, float deltaTime);
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
-    bool GetBool(std::string_view name) const;
+    bool GetBool(std::string_view name) const;  // also reads whether a trigger is set
     int GetInteger(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     bool HasParameter(std::string_view name) const;

@@ -1,0 +1,77 @@
+// Clips read from glTF: channels by node name, linear / spherical / step / cubic sampling, and the
+// error lines of bad clip paths.
+#include <gtest/gtest.h>
+
+#include "AnimTestKit.h"
+
+using namespace animtest;
+
+namespace {
+
+TEST(AnimationClip, ReadsTheNamedAnimationOfAModel) {
+    AnimEngine e;
+    auto walk = Assets::Load<AnimationClip>("models/Rig.gltf#Walk");
+    EXPECT_EQ(walk->name, "Walk");
+    EXPECT_FLOAT_EQ(walk->length, 1.f);
+    int ch = walk->FindChannel("Hips", AnimationClip::Path::Translation);
+    ASSERT_GE(ch, 0);
+    Vector3 quarter = walk->channels[ch].SampleVector(0.25f);
+    EXPECT_NEAR(quarter.y, 1.025f, 1e-5f);
+    EXPECT_NEAR(quarter.z, 0.5f, 1e-5f);
+    // Held at both ends.
+    EXPECT_NEAR(walk->channels[ch].SampleVector(-1.f).z, 0.f, 1e-6f);
+    EXPECT_NEAR(walk->channels[ch].SampleVector(5.f).z, 2.f, 1e-6f);
+
+    auto first = Assets::Load<AnimationClip>("models/Rig.gltf");
+    EXPECT_EQ(first->name, "Walk") << "without #NAME the file's first animation";
+    EXPECT_EQ(Assets::Load<AnimationClip>("models/Rig.gltf#Idle")->length, 2.f);
+}
+
+TEST(AnimationClip, SamplesRotationsSphericallyAndStepAndCubicKeys) {
+    AnimEngine e;
+    auto idle = Assets::Load<AnimationClip>("models/Rig.gltf#Idle");
+    const auto& roll = idle->channels[idle->FindChannel("Spine", AnimationClip::Path::Rotation)];
+    // Halfway between 0 and 20 degrees about Z is 10 degrees, on the unit sphere.
+    Quaternion q = roll.SampleRotation(0.5f);
+    EXPECT_NEAR(glm::length(q), 1.f, 1e-6f);
+    EXPECT_NEAR(Quat::Angle(q, Quat::AngleAxis(10.f, {0, 0, 1})), 0.f, 0.05f);
+    EXPECT_NEAR(Quat::Angle(roll.SampleRotation(1.5f), Quat::AngleAxis(10.f, {0, 0, 1})), 0.f, 0.05f);
+
+    auto steps = Assets::Load<AnimationClip>("models/Rig.gltf#Steps");
+    const auto& step = steps->channels[steps->FindChannel("Spine", AnimationClip::Path::Translation)];
+    EXPECT_EQ(step.interpolation, AnimationClip::Interpolation::Step);
+    EXPECT_FLOAT_EQ(step.SampleVector(0.49f).y, 0.2f);
+    EXPECT_FLOAT_EQ(step.SampleVector(0.5f).y, 0.4f);
+    const auto& cubic = steps->channels[steps->FindChannel("Spine", AnimationClip::Path::Scale)];
+    EXPECT_EQ(cubic.interpolation, AnimationClip::Interpolation::CubicSpline);
+    // Zero tangents from 1 to 3: a smoothstep, 2 at the middle and 1.3125 at a quarter.
+    EXPECT_NEAR(cubic.SampleVector(0.5f).x, 2.f, 1e-5f);
+    EXPECT_NEAR(cubic.SampleVector(0.25f).x, 1.3125f, 1e-5f);
+}
+
+TEST(AnimationClip, BadClipPathsAreContentErrorsNamingTheFile) {
+    AnimEngine e;
+    struct Case {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"models/Rig.gltf#Jump", "animation/models/Rig.gltf#Jump: no animation named \"Jump\""},
+        {"models/Broken.gltf#Bad", "animation/models/Broken.gltf#Bad: animation \"Bad\", channel 0: key times and values do not match"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Assets::Load<AnimationClip>(c.path);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const ContentError& err) {
+            EXPECT_EQ(std::string(err.what()), c.message);
+        }
+    }
+    try {
+        Assets::Load<AnimationClip>("models/Missing.gltf#Walk");
+        ADD_FAILURE() << "a missing file loaded";
+    } catch (const ContentError& err) {
+        EXPECT_EQ(std::string(err.what()).rfind("animation/models/Missing.gltf#Walk: ", 0), 0u) << err.what();
+    }
+}
+
+}  // namespace
