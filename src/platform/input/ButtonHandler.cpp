@@ -2,6 +2,9 @@
 
 namespace engine {
 
+// Its layer exists before the first press arrives in the middle of the input phase.
+void ButtonHandler::Awake() { LayerOf(layer); }
+
 void ButtonHandler::SetDownState() {
     if (held_ || Name.empty()) return;
     held_ = true;

@@ -17,6 +17,7 @@ public:
 
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
+    void Awake() override;
     void OnDisable() override;
 
     // Also callable from button events in content.

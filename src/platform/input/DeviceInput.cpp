@@ -18,11 +18,6 @@ DeviceInput::DeviceInput() {
     padQueue_.reserve(16);
     if (Engine::HasCurrent() && !Engine::Current().config().contentDir.empty() && Assets::Exists(kBindingsPath))
         bindings_ = InputBindings::Load(Assets::FullPath(kBindingsPath), Assets::DisplayPath(kBindingsPath));
-    // Make the layers now: services made while the engine walks its service list would disturb it.
-    if (Engine::HasCurrent()) {
-        Engine::Current().GetService<VirtualInput>();
-        Engine::Current().GetService<TouchInput>();
-    }
 }
 
 DeviceInput::~DeviceInput() {
@@ -149,7 +144,10 @@ void DeviceInput::PollInput() {
     mouseDelta_ = pendingMotion_;
     pendingMotion_ = {0, 0};
 
+    // Layers nobody has asked for yet have no reader to feed (and no service may be made while the
+    // engine walks its services).
     Engine& engine = Engine::Current();
+    InputLayer* layers[2] = {engine.FindService<VirtualInput>(), engine.FindService<TouchInput>()};
     for (const AxisBinding& a : bindings_.axes) {
         float keys = (AnyHeld(a.positive) ? 1.f : 0.f) - (AnyHeld(a.negative) ? 1.f : 0.f);
         float value = keys;
@@ -161,11 +159,8 @@ void DeviceInput::PollInput() {
             float m = mouseDelta_[a.mouseAxis] * a.mouseSensitivity;
             if (std::fabs(m) > std::fabs(value)) value = m;
         }
-        for (InputLayerId id : a.layers) {
-            InputLayer& layer = id == InputLayerId::Touch ? static_cast<InputLayer&>(engine.GetService<TouchInput>())
-                                                          : engine.GetService<VirtualInput>();
-            layer.SetDeviceAxis(a.name, value);
-        }
+        for (InputLayerId id : a.layers)
+            if (InputLayer* layer = layers[int(id)]) layer->SetDeviceAxis(a.name, value);
     }
     for (const ButtonBinding& b : bindings_.buttons) {
         int pressed = 0, released = 0;
@@ -179,11 +174,11 @@ void DeviceInput::PollInput() {
         }
         if (!pressed && !released) continue;
         for (InputLayerId id : b.layers) {
-            InputLayer& layer = id == InputLayerId::Touch ? static_cast<InputLayer&>(engine.GetService<TouchInput>())
-                                                          : engine.GetService<VirtualInput>();
+            InputLayer* layer = layers[int(id)];
+            if (!layer) continue;
             // Each key is one holder of the button, so J and the mouse together release only when both let go.
-            for (int i = 0; i < pressed; ++i) layer.Press(b.name);
-            for (int i = 0; i < released; ++i) layer.Release(b.name);
+            for (int i = 0; i < pressed; ++i) layer->Press(b.name);
+            for (int i = 0; i < released; ++i) layer->Release(b.name);
         }
     }
 }

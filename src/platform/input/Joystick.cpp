@@ -4,6 +4,9 @@
 
 namespace engine {
 
+// Its layer exists before the first press arrives in the middle of the input phase.
+void Joystick::Awake() { LayerOf(layer); }
+
 Vector2 Joystick::AxesFor(Vector2 offset, float range, float deadZone) {
     if (!(range > 0.f) || !std::isfinite(offset.x) || !std::isfinite(offset.y)) return {0, 0};
     Vector2 v = offset / range;

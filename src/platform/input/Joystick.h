@@ -28,6 +28,7 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
+    void Awake() override;
     void OnDisable() override;
 
     // The axis pair for a pointer `offsetPixels` from the centre when `rangePixels` is full deflection:

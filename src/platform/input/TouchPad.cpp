@@ -2,6 +2,12 @@
 
 namespace engine {
 
+// Its layers exist before the first drag arrives in the middle of the input phase.
+void TouchPad::Awake() {
+    LayerOf(InputLayerId::Virtual);
+    LayerOf(InputLayerId::Touch);
+}
+
 void TouchPad::Write(Vector2 v) {
     if (feedVirtual) {
         InputLayer& l = LayerOf(InputLayerId::Virtual);

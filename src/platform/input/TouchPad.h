@@ -25,6 +25,7 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
+    void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;
 

@@ -12,11 +12,15 @@ namespace engine {
 
 void Canvas::OnEnable() {
     Engine& e = Engine::Current();
-    // The first canvas brings the UI services (usually while its scene loads, between frames).
-    e.GetService<EventSystem>();
+    // The first canvas brings the UI and input services, one at a time (none may make another
+    // while it is being made), usually while its scene loads between frames.
+    UiLayout& layout = e.GetService<UiLayout>();
+    e.GetService<VirtualInput>();
+    e.GetService<TouchInput>();
     e.GetService<DeviceInput>();
+    e.GetService<EventSystem>();
     if (e.windowed()) e.GetService<UiRenderer>();
-    e.GetService<UiLayout>().AddCanvas(this);
+    layout.AddCanvas(this);
 }
 void Canvas::OnDisable() {
     if (Engine::HasCurrent())

@@ -16,10 +16,11 @@
 
 namespace engine {
 
-EventSystem::EventSystem() : layout_(Engine::Current().GetService<UiLayout>()) {
-    // Made now, not in the middle of a frame's walk over the services.
-    Engine::Current().GetService<VirtualInput>();
-    Engine::Current().GetService<TouchInput>();
+// Canvas::OnEnable makes the layout service before this one, between frames; made here only when
+// a test or command uses the event system without any canvas.
+UiLayout& EventSystem::layout() const { return Engine::Current().GetService<UiLayout>(); }
+
+EventSystem::EventSystem() {
     queue_.reserve(32);
     pointers_.reserve(10);
 }
@@ -40,7 +41,7 @@ void EventSystem::OnSdlEvent(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Touch positions are fractions of the window, top-left origin.
-            Vector2 p{e.tfinger.x * layout_.screenWidth(), (1.f - e.tfinger.y) * layout_.screenHeight()};
+            Vector2 p{e.tfinger.x * layout().screenWidth(), (1.f - e.tfinger.y) * layout().screenHeight()};
             auto it = std::find(fingerIds_.begin(), fingerIds_.end(), int64_t(e.tfinger.fingerId));
             if (it == fingerIds_.end()) {
                 if (e.type != SDL_FINGERDOWN) break;
@@ -69,6 +70,10 @@ void EventSystem::InjectTap(Vector2 p) {
 }
 
 void EventSystem::PollInput() {
+    if (!Engine::Current().FindService<UiLayout>()) {  // no canvas was ever shown: nothing to tap
+        queue_.clear();
+        return;
+    }
     for (const Op& op : queue_) {
         switch (op.kind) {
             case Op::Press: Press(op.pointer, op.position); break;
@@ -102,11 +107,11 @@ EventSystem::Pointer* EventSystem::PointerFor(int id, bool create) {
 
 EventSystem::Target EventSystem::FindTarget(Vector2 p) const {
     Target t;
-    const UiElement* hit = layout_.HitTest(p);
+    const UiElement* hit = layout().HitTest(p);
     if (!hit) return t;
     // The control the hit element belongs to: itself or the nearest parent element with one.
     for (const Transform* tr = &hit->object->transform(); tr; tr = tr->parent()) {
-        const UiElement* e = layout_.ElementOf(tr->gameObject());
+        const UiElement* e = layout().ElementOf(tr->gameObject());
         if (!e) break;  // left the canvas
         bool hasHandler = e->handler && e->handlerComponent->enabled();
         bool hasSelectable = e->selectable && e->selectable->enabled();
@@ -127,13 +132,13 @@ EventSystem::Target EventSystem::FindTarget(Vector2 p) const {
 }
 
 GameObject* EventSystem::TargetAt(Vector2 p) {
-    layout_.Layout();
+    layout().Layout();
     if (Dropdown* d = OpenDropdown(); d && d->OptionAt(p) >= 0) return &d->gameObject();
     return FindTarget(p).object;
 }
 
 Dropdown* EventSystem::OpenDropdown() const {
-    for (const UiElement& e : layout_.elements())
+    for (const UiElement& e : layout().elements())
         if (e.dropdown && e.dropdown->expanded()) return e.dropdown;
     return nullptr;
 }
@@ -214,7 +219,7 @@ void EventSystem::Release(int id, Vector2 p) {
     ptr->selectable.reset();
     if (!pressed || !s) return;
     // A click: released over the very control that took the press, and it still takes taps.
-    layout_.Layout();
+    layout().Layout();
     Target t = FindTarget(p);
     if (t.object != pressed || t.selectable != s) return;
     if (auto* d = dynamic_cast<Dropdown*>(s)) {

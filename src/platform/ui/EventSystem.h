@@ -73,7 +73,7 @@ private:
     PointerEvent EventFor(const Pointer& ptr, Vector2 p, Vector2 delta) const;
     Dropdown* OpenDropdown() const;
 
-    UiLayout& layout_;
+    UiLayout& layout() const;
     std::vector<Op> queue_;
     std::vector<Pointer> pointers_;
     std::vector<int64_t> fingerIds_;  // SDL finger id of touch pointer i
