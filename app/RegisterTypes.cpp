@@ -5,6 +5,7 @@
 #include "platform/core/ContentLoader.h"
 #include "platform/input/RegisterInputTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "session/SessionTypes.h"
 
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
     engine::ContentLoader::RegisterCoreAssets();
     engine::RegisterInputTypes();
     engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
     engine::RegisterUiTypes();
     RegisterSessionTypes();
     RegisterMenuTypes();

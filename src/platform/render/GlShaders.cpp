@@ -1,0 +1,181 @@
+#include "platform/render/GlShaders.h"
+
+#include <epoxy/gl.h>
+
+namespace engine::gl {
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uCameraPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPos;
+out float vDistance;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = mat3(model) * aNormal;
+    vUv = aUv;
+    vLightPos = uLightViewProj * world;
+    vDistance = length(world.xyz - uCameraPos);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(
+uniform sampler2D uMainTex;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uColor;          // linear
+uniform vec3 uLightDir;       // direction the light travels, unit
+uniform vec3 uLightColor;     // linear, times intensity
+uniform vec3 uAmbient;        // linear
+uniform float uShadowStrength;  // 0 when the surface takes no shadow
+uniform float uLit;           // 1 lit, 0 unlit
+uniform vec3 uFogColor;       // linear
+uniform vec3 uFog;            // start, end, on (1) or off (0)
+uniform vec2 uShadowTexel;    // 1 / shadow map size
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPos;
+in float vDistance;
+out vec4 fragColor;
+float Shadow() {
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015;
+    float lit = 0.0;
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+    return lit * 0.25;
+}
+void main() {
+    vec4 base = texture(uMainTex, vUv) * uColor;
+    vec3 rgb = base.rgb;
+    if (uLit > 0.5) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        float shadow = uShadowStrength > 0.0 && diffuse > 0.0 ? Shadow() : 1.0;
+        float visible = 1.0 - uShadowStrength * (1.0 - shadow);
+        rgb = base.rgb * (uAmbient + uLightColor * diffuse * visible);
+    }
+    if (uFog.z > 0.5) {
+        float f = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        rgb = mix(rgb, uFogColor, f);
+    }
+    fragColor = vec4(pow(max(rgb, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec4 vColor;
+out vec2 vUv;
+out float vDistance;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    vDistance = length(aPosition - uCameraPos);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kEffectFragment = R"(
+uniform sampler2D uMainTex;
+uniform vec4 uColor;    // linear
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+in vec4 vColor;
+in vec2 vUv;
+in float vDistance;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uMainTex, vUv) * uColor * vColor;
+    if (uFog.z > 0.5) {
+        float f = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        c.rgb = mix(c.rgb, uFogColor, f);
+    }
+    fragColor = vec4(pow(max(c.rgb, vec3(0.0)), vec3(1.0 / 2.2)), c.a);
+}
+)";
+
+namespace {
+GLuint Compile(GLenum kind, const char* body, std::string* log) {
+    // Desktop GL and GLES differ only in this line; the bodies keep to what both accept.
+    const char* header = epoxy_is_desktop_gl() ? "#version 330 core\nprecision highp float;\n"
+                                               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    const char* parts[2] = {header, body};
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        if (log) *log += std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+}  // namespace
+
+unsigned BuildProgram(const char* vertex, const char* fragment, std::string* log) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        if (log) *log += std::string("link: ") + buf;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace engine::gl

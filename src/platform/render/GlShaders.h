@@ -1,0 +1,24 @@
+// GLSL sources of the renderer, written in the common subset of GLSL 330 core and GLSL ES 300 (the
+// version line is prepended per platform), and a small compile-and-link helper.
+#pragma once
+
+#include <string>
+
+namespace engine::gl {
+
+// Lit or unlit surfaces of meshes: instanced model matrices, one directional light with a shadow
+// map, ambient light, linear fog, sRGB output.
+extern const char* const kSurfaceVertex;
+extern const char* const kSurfaceFragment;
+// Depth only, from the light (shadow map).
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// Trails, lines and particles: world-space vertices with colours, unlit, fogged.
+extern const char* const kEffectVertex;
+extern const char* const kEffectFragment;
+
+// Compiles and links a program; returns 0 and fills `log` on failure. Attribute locations are fixed
+// in the sources with layout qualifiers.
+unsigned BuildProgram(const char* vertex, const char* fragment, std::string* log);
+
+}  // namespace engine::gl

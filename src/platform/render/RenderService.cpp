@@ -1,0 +1,713 @@
+#include "platform/render/RenderService.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/app/Screen.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace engine {
+namespace {
+
+// Colours are authored in sRGB; lighting runs in linear light and the shaders encode the result.
+float ToLinear(float c) { return std::pow(std::max(c, 0.f), 2.2f); }
+Vector4 Linear(const Color& c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a}; }
+
+struct Plane {
+    Vector3 n;
+    float d;
+};
+struct Frustum {
+    Plane p[6];
+    explicit Frustum(const Matrix4& m) {
+        auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        Vector4 r[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+        for (int i = 0; i < 6; ++i) {
+            float len = glm::length(Vector3(r[i]));
+            p[i] = {Vector3(r[i]) / len, r[i].w / len};
+        }
+    }
+    bool Sees(const Bounds& b) const {
+        for (const Plane& pl : p)
+            if (glm::dot(pl.n, b.center) + pl.d + glm::dot(glm::abs(pl.n), b.extents) < 0.f) return false;
+        return true;
+    }
+};
+
+struct Uniforms {
+    GLint viewProj, lightViewProj, cameraPos, mainTex, shadowMap, color, lightDir, lightColor, ambient,
+        shadowStrength, lit, fogColor, fog, shadowTexel;
+};
+
+}  // namespace
+
+struct RenderService::Gpu {
+    GLuint surface = 0, shadow = 0, effect = 0;
+    Uniforms su{}, eu{};
+    GLint shadowViewProj = -1;
+    GLuint white = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    GLuint instanceVbo = 0;
+    GLuint effectVao = 0, effectVbo = 0;
+    struct MeshEntry {
+        std::weak_ptr<Mesh> owner;
+        unsigned version = 0;
+        GLuint vao = 0, vbo = 0, ebo = 0;
+    };
+    std::vector<MeshEntry> meshes;
+    std::vector<int> freeMeshes;
+    std::unordered_map<const Mesh*, int> meshIndex;
+    struct TextureEntry {
+        std::weak_ptr<Texture2D> owner;
+        unsigned version = 0;
+        GLuint id = 0;
+    };
+    std::unordered_map<const Texture2D*, TextureEntry> textures;
+    // Per frame: the light and scene settings the surface shader needs.
+    Vector3 lightDir{0, -1, 0};
+    Vector3 lightColor{0};
+    float lightShadow = 0.f;
+    Matrix4 lightViewProj{1.f};
+    const RenderSettings* settings = nullptr;
+    const Material* boundMaterial = nullptr;
+};
+
+RenderService::RenderService() : gpu_(std::make_unique<Gpu>()) {
+    opaque_.reserve(4096);
+    transparent_.reserve(256);
+    instances_.reserve(4096);
+    effectVertices_.reserve(8192);
+    effects_.reserve(64);
+}
+
+RenderService::~RenderService() { ReleaseGl(); }
+
+void RenderService::ReleaseGl() {
+    if (!initTried_) return;
+    initTried_ = false;
+    if (!ready_) return;
+    ready_ = false;
+    Gpu& g = *gpu_;
+    for (auto& m : g.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [k, t] : g.textures) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &g.white);
+    glDeleteTextures(1, &g.shadowTex);
+    glDeleteFramebuffers(1, &g.shadowFbo);
+    glDeleteBuffers(1, &g.instanceVbo);
+    glDeleteBuffers(1, &g.effectVbo);
+    glDeleteVertexArrays(1, &g.effectVao);
+    glDeleteProgram(g.surface);
+    glDeleteProgram(g.shadow);
+    glDeleteProgram(g.effect);
+    *gpu_ = Gpu();
+}
+
+bool RenderService::Init() {
+    initTried_ = true;
+    Gpu& g = *gpu_;
+    std::string log;
+    g.surface = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log);
+    g.shadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log);
+    g.effect = gl::BuildProgram(gl::kEffectVertex, gl::kEffectFragment, &log);
+    if (!g.surface || !g.shadow || !g.effect) {
+        Log::Error("renderer: cannot build the shaders: " + log);
+        return false;
+    }
+    auto locate = [](GLuint p, Uniforms& u) {
+        u.viewProj = glGetUniformLocation(p, "uViewProj");
+        u.lightViewProj = glGetUniformLocation(p, "uLightViewProj");
+        u.cameraPos = glGetUniformLocation(p, "uCameraPos");
+        u.mainTex = glGetUniformLocation(p, "uMainTex");
+        u.shadowMap = glGetUniformLocation(p, "uShadowMap");
+        u.color = glGetUniformLocation(p, "uColor");
+        u.lightDir = glGetUniformLocation(p, "uLightDir");
+        u.lightColor = glGetUniformLocation(p, "uLightColor");
+        u.ambient = glGetUniformLocation(p, "uAmbient");
+        u.shadowStrength = glGetUniformLocation(p, "uShadowStrength");
+        u.lit = glGetUniformLocation(p, "uLit");
+        u.fogColor = glGetUniformLocation(p, "uFogColor");
+        u.fog = glGetUniformLocation(p, "uFog");
+        u.shadowTexel = glGetUniformLocation(p, "uShadowTexel");
+    };
+    locate(g.surface, g.su);
+    locate(g.effect, g.eu);
+    g.shadowViewProj = glGetUniformLocation(g.shadow, "uLightViewProj");
+    glUseProgram(g.surface);
+    glUniform1i(g.su.mainTex, 0);
+    glUniform1i(g.su.shadowMap, 1);
+    glUseProgram(g.effect);
+    glUniform1i(g.eu.mainTex, 0);
+    glUseProgram(0);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &g.white);
+    glBindTexture(GL_TEXTURE_2D, g.white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    g.shadowSize = std::clamp(shadowMapSize, 256, 8192);
+    glGenTextures(1, &g.shadowTex);
+    glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, g.shadowSize, g.shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &g.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, g.shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Error("renderer: the shadow map framebuffer is incomplete");
+        return false;
+    }
+
+    glGenBuffers(1, &g.instanceVbo);
+    glGenVertexArrays(1, &g.effectVao);
+    glGenBuffers(1, &g.effectVbo);
+    glBindVertexArray(g.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.effectVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, color));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), (void*)offsetof(EffectVertex, uv));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+unsigned RenderService::MeshVao(const Mesh& m, std::shared_ptr<Mesh>* owner) {
+    Gpu& g = *gpu_;
+    int index;
+    auto it = g.meshIndex.find(&m);
+    if (it != g.meshIndex.end() && !g.meshes[size_t(it->second)].owner.expired()) {
+        index = it->second;
+        if (g.meshes[size_t(index)].version == m.version()) return unsigned(index);
+    } else {
+        // New mesh (or a new one at the address of a freed one).
+        if (it != g.meshIndex.end()) {
+            index = it->second;
+        } else if (!g.freeMeshes.empty()) {
+            index = g.freeMeshes.back();
+            g.freeMeshes.pop_back();
+        } else {
+            index = int(g.meshes.size());
+            g.meshes.emplace_back();
+        }
+        g.meshIndex[&m] = index;
+    }
+    Gpu::MeshEntry& e = g.meshes[size_t(index)];
+    e.owner = *owner;
+    e.version = m.version();
+    if (!e.vao) {
+        glGenVertexArrays(1, &e.vao);
+        glGenBuffers(1, &e.vbo);
+        glGenBuffers(1, &e.ebo);
+    }
+    // Interleaved position, normal, uv.
+    std::vector<float> data;
+    data.reserve(m.vertices.size() * 8);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vector3& p = m.vertices[i];
+        Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
+        Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2(0);
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, (void*)0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, (void*)12);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, (void*)24);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(GLuint(3 + c));
+        glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), (void*)(size_t(c) * 16));
+        glVertexAttribDivisor(GLuint(3 + c), 1);
+    }
+    glBindVertexArray(0);
+    return unsigned(index);
+}
+
+unsigned RenderService::TextureId(const std::shared_ptr<Texture2D>& t) {
+    Gpu& g = *gpu_;
+    if (!t || t->width() == 0 || t->height() == 0) return g.white;
+    Gpu::TextureEntry& e = g.textures[t.get()];
+    if (e.id && !e.owner.expired() && e.version == t->version()) return e.id;
+    e.owner = t;
+    e.version = t->version();
+    if (!e.id) glGenTextures(1, &e.id);
+    // Rows are stored from the top; texture coordinates start at the bottom, so upload flipped.
+    int w = t->width(), h = t->height();
+    std::vector<unsigned char> flipped(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(t->pixels().data() + size_t(h - 1 - y) * w * 4, size_t(w) * 4, flipped.data() + size_t(y) * w * 4);
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t->linear) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return e.id;
+}
+
+void RenderService::PruneCaches() {
+    Gpu& g = *gpu_;
+    for (auto it = g.meshIndex.begin(); it != g.meshIndex.end();) {
+        Gpu::MeshEntry& e = g.meshes[size_t(it->second)];
+        if (e.owner.expired()) {
+            glDeleteVertexArrays(1, &e.vao);
+            glDeleteBuffers(1, &e.vbo);
+            glDeleteBuffers(1, &e.ebo);
+            e = {};
+            g.freeMeshes.push_back(it->second);
+            it = g.meshIndex.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = g.textures.begin(); it != g.textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = g.textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool RenderService::InLoadedScene(const Renderer& r) const {
+    Scene* s = &r.scene();
+    return std::find(scenes_.begin(), scenes_.end(), s) != scenes_.end();
+}
+
+void RenderService::Render() {
+    if (!initTried_) ready_ = Init();
+    stats_ = {};
+    if (!ready_ || !Engine::HasCurrent()) return;
+    if (++frame_ % 600 == 0) PruneCaches();
+    scenes_.assign(Engine::Current().scenes().loaded().begin(), Engine::Current().scenes().loaded().end());
+    viewportW_ = Screen::width();
+    viewportH_ = Screen::height();
+    for (Renderer* r : Renderer::all()) r->isVisible = false;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    bool first = true;
+    for (Camera* cam : Camera::allCameras()) {
+        if (!cam->isActiveAndEnabled() || std::find(scenes_.begin(), scenes_.end(), &cam->scene()) == scenes_.end())
+            continue;
+        RenderCamera(*cam, first);
+        first = false;
+    }
+    if (first) {
+        // No camera: show black rather than what the last frame left.
+        glViewport(0, 0, viewportW_, viewportH_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, viewportW_, viewportH_);
+}
+
+void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters) {
+    Frustum frustum(viewProj);
+    opaque_.clear();
+    if (!shadowCasters) transparent_.clear();
+    Bounds b;
+    for (Renderer* r : Renderer::all()) {
+        if (r->kind() != RendererKind::Mesh || !r->isActiveAndEnabled()) continue;
+        if (shadowCasters && !r->castShadows) continue;
+        if (!(cullingMask & (1 << (r->gameObject().layer & 31)))) continue;
+        auto* mr = static_cast<MeshRenderer*>(r);
+        if (!mr->mesh || !InLoadedScene(*r) || !r->WorldBounds(b) || !frustum.Sees(b)) continue;
+        if (!shadowCasters) {
+            if (!r->isVisible) ++stats_.visibleRenderers;
+            r->isVisible = true;
+        }
+        unsigned meshId = MeshVao(*mr->mesh, &mr->mesh);
+        const Matrix4* model = &r->transform().localToWorldMatrix();
+        int slots = std::min(mr->mesh->subMeshCount(), std::max(r->materialCount(), 1));
+        for (int s = 0; s < slots; ++s) {
+            const Material* m = r->drawnMaterial(s);
+            static const Material fallback("Default");
+            if (!m) m = &fallback;
+            if (m->transparent && shadowCasters) continue;
+            unsigned long long key = (shadowCasters ? 0ull : (unsigned long long)(m->id()) << 32) |
+                                     ((unsigned long long)(meshId & 0xFFFFF) << 12) | ((unsigned long long)(s & 0x7FF) << 1) |
+                                     (r->receiveShadows ? 1u : 0u);
+            DrawItem item{key, m, mr->mesh.get(), s, model, glm::distance(b.center, eye), r->receiveShadows};
+            (m->transparent ? transparent_ : opaque_).push_back(item);
+        }
+    }
+}
+
+void RenderService::BindMaterial(const Material& m, bool effect) {
+    Gpu& g = *gpu_;
+    const Uniforms& u = effect ? g.eu : g.su;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture()));
+    Vector4 c = Linear(m.color);
+    glUniform4f(u.color, c.x, c.y, c.z, c.w);
+    if (!effect) glUniform1f(u.lit, m.lit ? 1.f : 0.f);
+    if (m.transparent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, m.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
+    Gpu& g = *gpu_;
+    // Fill the instance buffer once for every batch of this pass, then draw batch by batch.
+    instances_.clear();
+    for (const DrawItem& it : items) instances_.push_back(*it.model);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Matrix4)), instances_.data(), GL_STREAM_DRAW);
+    const Material* bound = nullptr;
+    float boundShadow = -1.f;
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        while (j < items.size() && items[j].key == items[i].key && !items[i].material->transparent) ++j;
+        const DrawItem& it = items[i];
+        if (!shadowPass && it.material != bound) {
+            BindMaterial(*it.material, false);
+            bound = it.material;
+        }
+        if (!shadowPass) {
+            float s = it.receiveShadows ? g.lightShadow : 0.f;
+            if (s != boundShadow) {
+                glUniform1f(g.su.shadowStrength, s);
+                boundShadow = s;
+            }
+        }
+        unsigned meshId = unsigned((it.key >> 12) & 0xFFFFF);
+        Gpu::MeshEntry& e = g.meshes[meshId];
+        glBindVertexArray(e.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+        for (int c = 0; c < 4; ++c)
+            glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), (void*)(i * sizeof(Matrix4) + size_t(c) * 16));
+        const Mesh::SubMesh& sm = it.mesh->subMeshes[size_t(it.subMesh)];
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
+                                (void*)(size_t(sm.firstIndex) * 4), GLsizei(j - i));
+        ++stats_.drawCalls;
+        if (shadowPass) ++stats_.shadowDrawCalls;
+        stats_.triangles += (long long)(sm.indexCount / 3) * (long long)(j - i);
+        i = j;
+    }
+}
+
+void RenderService::ShadowPass(const Camera& cam, const Vector3& lightDir, Matrix4& lightViewProj) {
+    Gpu& g = *gpu_;
+    const Transform& ct = cam.transform();
+    float reach = std::min(shadowDistance, cam.farClipPlane);
+    float radius = reach * 0.6f;
+    Vector3 centre = ct.position() + ct.forward() * (reach * 0.5f);
+    // Snap the centre to whole shadow texels so the map does not shimmer as the camera moves.
+    float texel = 2.f * radius / float(g.shadowSize);
+    Vector3 up = std::fabs(lightDir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Matrix4 rot = glm::lookAtLH(Vector3(0), lightDir, up);
+    Vector3 ls = Vector3(rot * Vector4(centre, 1.f));
+    ls.x = std::floor(ls.x / texel) * texel;
+    ls.y = std::floor(ls.y / texel) * texel;
+    centre = Vector3(glm::inverse(rot) * Vector4(ls, 1.f));
+    Matrix4 view = glm::lookAtLH(centre - lightDir * (radius * 2.f), centre, up);
+    Matrix4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.f, radius * 4.f);
+    lightViewProj = proj * view;
+
+    CollectMeshes(lightViewProj, centre, cam.cullingMask, true);
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    // One draw per mesh and sub-mesh: the receive flag does not matter to depth.
+    for (DrawItem& it : opaque_) it.key &= ~1ull;
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, g.shadowSize, g.shadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Back faces into the map: fewer self-shadowing artefacts on lit faces.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glUseProgram(g.shadow);
+    glUniformMatrix4fv(g.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    DrawBatches(opaque_, true);
+    glCullFace(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderService::RenderCamera(Camera& cam, bool first) {
+    Gpu& g = *gpu_;
+    Scene& scene = cam.scene();
+    const RenderSettings& rs = scene.GetService<RenderSettings>();
+    Light* light = Light::mainLight();
+    g.lightDir = light ? light->transform().forward() : Vector3(0, -1, 0);
+    g.lightColor = light ? Vector3(Linear(light->color)) * light->intensity : Vector3(0);
+    bool shadows = light && light->shadows != LightShadows::None && light->shadowStrength > 0.f;
+    g.lightShadow = shadows ? Mathf::Clamp01(light->shadowStrength) : 0.f;
+    glFrontFace(GL_CW);
+    if (shadows) ShadowPass(cam, g.lightDir, g.lightViewProj);
+
+    int vx = int(cam.rect.x * float(viewportW_)), vy = int(cam.rect.y * float(viewportH_));
+    glViewport(vx, vy, int(cam.pixelWidth()), int(cam.pixelHeight()));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, int(cam.pixelWidth()), int(cam.pixelHeight()));
+    glDepthMask(GL_TRUE);
+    if (cam.clearColor || first) {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    Matrix4 viewProj = cam.viewProjection();
+    Vector3 eye = cam.transform().position();
+    CollectMeshes(viewProj, eye, cam.cullingMask, false);
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glUseProgram(g.surface);
+    glUniformMatrix4fv(g.su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(g.su.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
+    glUniform3f(g.su.cameraPos, eye.x, eye.y, eye.z);
+    glUniform3f(g.su.lightDir, g.lightDir.x, g.lightDir.y, g.lightDir.z);
+    glUniform3f(g.su.lightColor, g.lightColor.x, g.lightColor.y, g.lightColor.z);
+    Vector4 amb = Linear(rs.ambientLight), fog = Linear(rs.fogColor);
+    glUniform3f(g.su.ambient, amb.x, amb.y, amb.z);
+    glUniform3f(g.su.fogColor, fog.x, fog.y, fog.z);
+    glUniform3f(g.su.fog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.f : 0.f);
+    glUniform2f(g.su.shadowTexel, 1.f / float(g.shadowSize), 1.f / float(g.shadowSize));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+    DrawBatches(opaque_, false);
+    if (!transparent_.empty()) DrawBatches(transparent_, false);
+
+    glUseProgram(g.effect);
+    glUniformMatrix4fv(g.eu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(g.eu.cameraPos, eye.x, eye.y, eye.z);
+    glUniform3f(g.eu.fogColor, fog.x, fog.y, fog.z);
+    glUniform3f(g.eu.fog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.f : 0.f);
+    DrawEffects(cam);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void RenderService::BuildEffectGeometry(Renderer& r, const Camera& cam) {
+    Vector3 eye = cam.transform().position();
+    auto push = [&](const Vector3& p, const Color& c, const Vector2& uv) {
+        effectVertices_.push_back({p, Linear(c), uv});
+    };
+    auto quad = [&](const Vector3& a0, const Vector3& a1, const Vector3& b0, const Vector3& b1, const Color& ca,
+                    const Color& cb, float ua, float ub) {
+        push(a0, ca, {ua, 0});
+        push(a1, ca, {ua, 1});
+        push(b1, cb, {ub, 1});
+        push(a0, ca, {ua, 0});
+        push(b1, cb, {ub, 1});
+        push(b0, cb, {ub, 0});
+    };
+    // A camera-facing strip through points given by `at(i)`, with width and colour by `along` (0 head .. 1 tail).
+    auto ribbon = [&](int n, auto at, auto width, auto colour) {
+        for (int i = 0; i + 1 < n; ++i) {
+            Vector3 p = at(i), q = at(i + 1);
+            Vector3 side = glm::cross(q - p, eye - p);
+            float len = glm::length(side);
+            if (len < 1e-8f) continue;
+            side /= len;
+            float wa = width(i) * 0.5f, wb = width(i + 1) * 0.5f;
+            quad(p - side * wa, p + side * wa, q - side * wb, q + side * wb, colour(i), colour(i + 1),
+                 float(i) / float(n - 1), float(i + 1) / float(n - 1));
+        }
+    };
+    auto mix = [](const Color& a, const Color& b, float t) {
+        return Color{Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t), Mathf::Lerp(a.a, b.a, t)};
+    };
+    switch (r.kind()) {
+        case RendererKind::Trail: {
+            auto& t = static_cast<TrailRenderer&>(r);
+            int n = t.positionCount() + 1;  // the recorded points, then the object itself
+            double now = t.positionCount() ? std::max(t.GetPointTime(t.positionCount() - 1), 0.0) : 0.0;
+            auto at = [&](int i) { return i < t.positionCount() ? t.GetPosition(i) : t.transform().position(); };
+            auto age = [&](int i) {  // 0 at the head, 1 at the tail
+                if (i >= t.positionCount()) return 0.f;
+                return Mathf::Clamp01(float(now - t.GetPointTime(i)) / std::max(t.time, 1e-3f));
+            };
+            ribbon(n, at, [&](int i) { return Mathf::Lerp(t.startWidth, t.endWidth, age(i)); },
+                   [&](int i) { return mix(t.startColor, t.endColor, age(i)); });
+            break;
+        }
+        case RendererKind::Line: {
+            auto& l = static_cast<LineRenderer&>(r);
+            int n = l.positionCount();
+            int total = l.loop ? n + 1 : n;
+            auto at = [&](int i) { return l.WorldPosition(i % n); };
+            auto f = [&](int i) { return total > 1 ? float(i) / float(total - 1) : 0.f; };
+            ribbon(total, at, [&](int i) { return Mathf::Lerp(l.startWidth, l.endWidth, f(i)); },
+                   [&](int i) { return mix(l.startColor, l.endColor, f(i)); });
+            break;
+        }
+        case RendererKind::Particles: {
+            auto& ps = static_cast<ParticleSystem&>(r);
+            Vector3 right = cam.transform().right(), up = cam.transform().up();
+            for (const ParticleSystem::Particle& p : ps.particles()) {
+                Vector3 c = ps.WorldPosition(p);
+                Vector3 dx = right * (p.size * 0.5f), dy = up * (p.size * 0.5f);
+                push(c - dx - dy, p.color, {0, 0});
+                push(c - dx + dy, p.color, {0, 1});
+                push(c + dx + dy, p.color, {1, 1});
+                push(c - dx - dy, p.color, {0, 0});
+                push(c + dx + dy, p.color, {1, 1});
+                push(c + dx - dy, p.color, {1, 0});
+            }
+            break;
+        }
+        case RendererKind::Mesh:
+            break;
+    }
+}
+
+void RenderService::DrawEffects(const Camera& cam) {
+    Gpu& g = *gpu_;
+    effectVertices_.clear();
+    effects_.clear();
+    Frustum frustum(cam.viewProjection());
+    Vector3 eye = cam.transform().position();
+    Bounds b;
+    for (Renderer* r : Renderer::all()) {
+        if (r->kind() == RendererKind::Mesh || !r->isActiveAndEnabled() || !InLoadedScene(*r)) continue;
+        if (!(cam.cullingMask & (1 << (r->gameObject().layer & 31)))) continue;
+        if (!r->WorldBounds(b) || !frustum.Sees(b)) continue;
+        int first = int(effectVertices_.size());
+        BuildEffectGeometry(*r, cam);
+        int count = int(effectVertices_.size()) - first;
+        if (count == 0) continue;
+        if (!r->isVisible) ++stats_.visibleRenderers;
+        r->isVisible = true;
+        static const Material fallback = [] {
+            Material m("Default-Effect");
+            m.transparent = true;
+            m.lit = false;
+            return m;
+        }();
+        const Material* m = r->drawnMaterial(0);
+        effects_.push_back({r, m ? m : &fallback, first, count, glm::distance(b.center, eye)});
+    }
+    if (effects_.empty()) return;
+    std::sort(effects_.begin(), effects_.end(), [](const EffectRange& a, const EffectRange& b) { return a.distance > b.distance; });
+    glBindVertexArray(g.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.effectVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(effectVertices_.size() * sizeof(EffectVertex)), effectVertices_.data(),
+                 GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);  // ribbons and billboards are seen from both sides
+    for (const EffectRange& e : effects_) {
+        BindMaterial(*e.material, true);
+        if (!e.material->transparent) {
+            // Effects always blend: their edges fade out by vertex alpha.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        glDrawArrays(GL_TRIANGLES, e.first, e.count);
+        ++stats_.drawCalls;
+        stats_.triangles += e.count / 3;
+    }
+    glBindVertexArray(0);
+}
+
+bool RenderService::ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    if (!ready_) return false;
+    width = Screen::width();
+    height = Screen::height();
+    std::vector<unsigned char> raw(size_t(width) * height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL reads from the bottom row up; images are stored from the top.
+    rgba.resize(raw.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + size_t(height - 1 - y) * width * 4, size_t(width) * 4, rgba.data() + size_t(y) * width * 4);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window has no meaningful alpha
+    return true;
+}
+
+bool RenderService::SaveScreenshot(const std::string& path, std::string* error) {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) {
+        if (error) *error = "cannot read the frame back";
+        return false;
+    }
+    if (!Texture2D::WritePng(path, w, h, rgba.data())) {
+        if (error) *error = "cannot write \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+void RenderService::EndOfFrame() {
+    if (pendingScreenshot_.empty()) return;
+    std::string path = std::move(pendingScreenshot_), error;
+    pendingScreenshot_.clear();
+    if (SaveScreenshot(path, &error)) Log::Info("screenshot: wrote " + path);
+    else Log::Error("screenshot: " + error);
+}
+
+}  // namespace engine

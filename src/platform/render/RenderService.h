@@ -1,0 +1,107 @@
+// The GL renderer: a global service installed by windowed runs only (headless runs have none, the
+// components keep their state all the same). Render(), in frame step 8, draws the loaded scenes
+// through each enabled camera: a shadow map for the main directional light, opaque meshes sorted by
+// material and instanced by mesh, then transparent meshes, trails, lines and particles back to front.
+// Afterwards it leaves GL as the UI services expect it: framebuffer 0, full viewport, no depth test,
+// no culling, no blending, no program bound.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Service.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Mesh;
+class Renderer;
+class Scene;
+class Texture2D;
+
+class RenderService : public Service {
+public:
+    RenderService();
+    ~RenderService() override;
+    int order() const override { return 0; }  // before the UI, which draws over the 3D view
+
+    void Render() override;
+    void EndOfFrame() override;
+
+    int shadowMapSize = 2048;     // texels per side, 256..8192
+    float shadowDistance = 60.f;  // metres from the camera that shadows cover, > 0
+
+    // Reads what has been drawn this frame (call before the swap) and writes it as PNG.
+    bool SaveScreenshot(const std::string& path, std::string* error);
+    // Writes the screenshot at the end of the current frame, after the UI has drawn.
+    void RequestScreenshot(const std::string& path) { pendingScreenshot_ = path; }
+    // The framebuffer's pixels, RGBA rows from the top.
+    bool ReadPixels(std::vector<unsigned char>& rgba, int& width, int& height);
+
+    struct FrameStats {
+        int drawCalls = 0;        // every glDraw* call of the frame, shadow pass included
+        int shadowDrawCalls = 0;
+        int visibleRenderers = 0; // renderers that passed culling for some camera
+        long long triangles = 0;
+    };
+    const FrameStats& lastFrame() const { return stats_; }
+    // Deletes the GL objects while their context still exists (the window closing); the next
+    // Render sets GL up again in whatever context is current then.
+    void ReleaseGl();
+    // False when GL could not be set up (the log says why); Render then draws nothing.
+    bool ready() const { return ready_; }
+
+private:
+    struct Gpu;
+    struct DrawItem {
+        unsigned long long key;   // material, mesh, sub-mesh, shadow flag: equal keys share one draw
+        const Material* material;
+        const Mesh* mesh;
+        int subMesh;
+        const Matrix4* model;
+        float distance;           // from the camera, metres (transparent order)
+        bool receiveShadows;
+    };
+
+    bool Init();
+    void RenderCamera(Camera& cam, bool first);
+    void ShadowPass(const Camera& cam, const Vector3& lightDir, Matrix4& lightViewProj);
+    void CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters);
+    void DrawBatches(std::vector<DrawItem>& items, bool shadowPass);
+    void DrawEffects(const Camera& cam);
+    void BuildEffectGeometry(Renderer& r, const Camera& cam);
+    bool InLoadedScene(const Renderer& r) const;
+    unsigned MeshVao(const Mesh& m, std::shared_ptr<Mesh>* owner);
+    unsigned TextureId(const std::shared_ptr<Texture2D>& t);
+    void BindMaterial(const Material& m, bool effect);
+    void PruneCaches();
+
+    std::unique_ptr<Gpu> gpu_;
+    bool ready_ = false, initTried_ = false;
+    std::vector<DrawItem> opaque_, transparent_;
+    std::vector<Matrix4> instances_;
+    struct EffectVertex {
+        Vector3 position;
+        Vector4 color;
+        Vector2 uv;
+    };
+    std::vector<EffectVertex> effectVertices_;
+    struct EffectRange {
+        const Renderer* renderer;
+        const Material* material;
+        int first, count;
+        float distance;
+    };
+    std::vector<EffectRange> effects_;
+    std::vector<Scene*> scenes_;
+    FrameStats stats_;
+    std::string pendingScreenshot_;
+    long long frame_ = 0;
+    int viewportW_ = 0, viewportH_ = 0;
+};
+
+}  // namespace engine
