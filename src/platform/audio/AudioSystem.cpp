@@ -50,10 +50,11 @@ void AudioSystem::Init(std::unique_ptr<AudioBackend> backend) {
     voices_.reserve(64);
     freeVoices_.reserve(64);
     order_.reserve(64);
-    LoadVolumes();
 }
 
-void AudioSystem::LoadVolumes() {
+void AudioSystem::LoadVolumes() const {
+    if (volumesLoaded_) return;
+    volumesLoaded_ = true;
     auto read = [](const char* key) {
         if (!Settings::HasKey(key)) return 1.f;
         int v = Settings::GetInt(key, 100);
@@ -72,6 +73,7 @@ void AudioSystem::LoadVolumes() {
 void AudioSystem::SetVolume(AudioGroup group, float volume) {
     if (!std::isfinite(volume)) volume = 1.f;
     volume = std::clamp(volume, 0.f, 1.f);
+    LoadVolumes();
     int percent = int(std::lround(volume * 100.f));
     (group == AudioGroup::Music ? musicVolume_ : effectsVolume_) = float(percent) / 100.f;
     Settings::SetInt(group == AudioGroup::Music ? kMusicVolumeKey : kEffectsVolumeKey, percent);
@@ -210,7 +212,10 @@ void AudioSystem::PollInput() {
         }
         v.position = std::fmod(v.position, length);
         // A channel that began mid-clip plays only the rest once; from here the whole clip repeats.
-        if (v.channel >= 0 && v.fromOffset) GiveChannel(v, v.channel);
+        if (v.channel >= 0 && v.fromOffset) {
+            v.fromOffset = false;
+            backend_->Play(v.channel, *v.clip, 0.0, true, v.appliedVolume, v.appliedPaused);
+        }
     }
 }
 

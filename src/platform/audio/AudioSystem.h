@@ -45,7 +45,10 @@ public:
     bool paused() const { return listenerPaused_ || focusPaused_; }
 
     // --- the player's volume settings, 0..1, kept in Settings as whole percent ---
-    float Volume(AudioGroup group) const { return group == AudioGroup::Music ? musicVolume_ : effectsVolume_; }
+    float Volume(AudioGroup group) const {
+        LoadVolumes();
+        return group == AudioGroup::Music ? musicVolume_ : effectsVolume_;
+    }
     void SetVolume(AudioGroup group, float volume);
 
     // --- what has been played ---
@@ -94,7 +97,8 @@ private:
     };
 
     void Init(std::unique_ptr<AudioBackend> backend);
-    void LoadVolumes();
+    // Reads the settings on first use, not while the engine is still making this service.
+    void LoadVolumes() const;
     Voice* Find(uint64_t handle);
     const Voice* Find(uint64_t handle) const;
     void End(Voice& v);
@@ -111,7 +115,8 @@ private:
     bool dirty_ = false;
     bool listenerPaused_ = false;
     bool focusPaused_ = false;
-    float musicVolume_ = 1, effectsVolume_ = 1;
+    mutable bool volumesLoaded_ = false;
+    mutable float musicVolume_ = 1, effectsVolume_ = 1;
     std::deque<PlayRecord> plays_;
 };
 
