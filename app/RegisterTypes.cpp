@@ -4,6 +4,7 @@
 #include "menus/MenuTypes.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/input/RegisterInputTypes.h"
+#include "platform/navigation/RegisterNavigationTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
     done = true;
     engine::ContentLoader::RegisterCoreAssets();
     engine::RegisterInputTypes();
+    engine::RegisterNavigationTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterRenderTypes();
     engine::RegisterUiTypes();

@@ -1,0 +1,132 @@
+// Nav-mesh figures on a 600 x 600 unit level with 500 box buildings: the Recast build, the load of
+// the same mesh from the cache, and one frame of 200 agents chasing one moving target.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSource.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kHalf = 300.f;  // the level spans -300..300 on x and z
+constexpr int kBuildings = 500;
+constexpr int kAgents = 200;
+
+// One engine with the level laid out in its scene; `dataDir` empty means no cache.
+struct City {
+    std::unique_ptr<Engine> engine;
+    explicit City(const std::string& dataDir) {
+        EngineConfig cfg;
+        cfg.dataDir = dataDir;
+        engine = std::make_unique<Engine>(cfg);
+        Scene& s = engine->scenes().CreateScene("City");
+        auto add = [&](const char* name, Vector3 at, Vector3 size, NavArea area) {
+            GameObject* g = s.CreateObject(name);
+            g->transform().SetPosition(at);
+            auto* src = g->AddComponent<NavMeshSource>();
+            src->size = size;
+            src->area = area;
+        };
+        add("Ground", {0, -0.5f, 0}, {2 * kHalf, 1, 2 * kHalf}, NavArea::Walkable);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> pos(-kHalf + 15.f, kHalf - 15.f), foot(4.f, 14.f), tall(6.f, 40.f);
+        for (int i = 0; i < kBuildings; ++i) {
+            const float h = tall(rng);
+            add("Building", {pos(rng), h * 0.5f, pos(rng)}, {foot(rng), h, foot(rng)}, NavArea::NotWalkable);
+        }
+    }
+    NavMesh& nav() { return engine->scenes().activeScene()->GetService<NavMesh>(); }
+};
+
+std::string FreshDir(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / ("ironhorn-bench-" + std::string(name));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+void BM_NavMeshBuild(benchmark::State& state) {
+    Log::SetStderr(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        City city("");
+        state.ResumeTiming();
+        city.nav().EnsureBuilt();
+        state.PauseTiming();
+        if (city.nav().origin() != NavMesh::Origin::Built) state.SkipWithError("not built");
+        state.counters["tiles"] = city.nav().tileCount();
+        state.counters["polygons"] = city.nav().polygonCount();
+        city.engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_NavMeshCachedLoad(benchmark::State& state) {
+    Log::SetStderr(false);
+    const std::string dir = FreshDir("navcache");
+    {
+        City first(dir);
+        first.nav().EnsureBuilt();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        City city(dir);
+        state.ResumeTiming();
+        city.nav().EnsureBuilt();
+        state.PauseTiming();
+        if (city.nav().origin() != NavMesh::Origin::Cache) state.SkipWithError("not loaded from the cache");
+        city.engine.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_NavMeshCachedLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Agents start spread over the level within 60 units of the target's path and chase it; each frame
+// every agent is given the target's current position, then the engine runs the frame.
+void BM_Crowd200Chase(benchmark::State& state) {
+    Log::SetStderr(false);
+    const std::string dir = FreshDir("navcrowd");
+    City city(dir);
+    city.nav().EnsureBuilt();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> spread(-60.f, 60.f);
+    std::vector<NavMeshAgent*> agents;
+    while (int(agents.size()) < kAgents) {
+        NavMeshHit hit;
+        if (!NavMesh::SamplePosition({spread(rng), 0, spread(rng)}, 5.f, kAllAreas, hit)) continue;
+        GameObject* g = city.engine->scenes().activeScene()->CreateObject("Enemy");
+        g->transform().SetPosition(hit.position);
+        auto* a = g->AddComponent<NavMeshAgent>();
+        a->speed = 13.f;
+        agents.push_back(a);
+    }
+    float t = 0.f;
+    auto frame = [&] {
+        t += 1.f / 60.f;
+        const Vector3 target(40.f * std::cos(t * 0.1f), 0, 40.f * std::sin(t * 0.1f));
+        for (NavMeshAgent* a : agents) a->SetDestination(target);
+        city.engine->Frame(1.f / 60.f);
+    };
+    for (int i = 0; i < 60 * 5; ++i) frame();  // let the chase settle into its steady state
+    for (auto _ : state) frame();
+    state.counters["agents"] = double(agents.size());
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Crowd200Chase)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,72 @@
+#include "platform/navigation/NavMeshAgent.h"
+
+#include <DetourCrowd.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavMesh.h"
+
+namespace engine {
+
+bool NavMeshAgent::SetDestination(const Vector3& target) {
+    if (!Mathf::IsFinite(target) || !isOnNavMesh()) return false;
+    Vector3 snapped;
+    unsigned ref = 0;
+    const float* ext = service_->crowd_->getQueryHalfExtents();
+    if (!service_->Nearest(target, Vector3(ext[0], ext[1], ext[2]), kAllAreas, snapped, ref)) return false;
+    destination_ = target;
+    target_ = snapped;
+    targetRef_ = ref;
+    hasTarget_ = true;
+    targetDirty_ = true;
+    arrived_ = false;
+    remaining_ = glm::distance(transform().position(), snapped);
+    return true;
+}
+
+bool NavMeshAgent::Warp(const Vector3& position) {
+    if (!Mathf::IsFinite(position) || !service_ || !service_->crowd_) return false;
+    Vector3 snapped;
+    unsigned ref = 0;
+    const float* ext = service_->crowd_->getQueryHalfExtents();
+    if (!service_->Nearest(position, Vector3(ext[0], ext[1], ext[2]), kAllAreas, snapped, ref)) return false;
+    if (crowdIndex_ >= 0) service_->crowd_->removeAgent(crowdIndex_);
+    crowdIndex_ = -1;
+    hasTarget_ = targetDirty_ = arrived_ = false;
+    velocity_ = Vector3(0.f);
+    transform().SetPosition(snapped);
+    service_->PlaceInCrowd(*this);
+    return isOnNavMesh();
+}
+
+void NavMeshAgent::ResetPath() {
+    hasTarget_ = targetDirty_ = arrived_ = false;
+    remaining_ = 0.f;
+    if (isOnNavMesh() && !stoppedApplied_) service_->crowd_->resetMoveTarget(crowdIndex_);
+}
+
+bool NavMeshAgent::pathPending() const {
+    if (!hasTarget_ || arrived_) return false;
+    if (targetDirty_) return true;
+    if (!isOnNavMesh()) return false;
+    const unsigned char s = service_->crowd_->getAgent(crowdIndex_)->targetState;
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool NavMeshAgent::isOnNavMesh() const {
+    if (!service_ || !service_->crowd_ || crowdIndex_ < 0) return false;
+    return service_->crowd_->getAgent(crowdIndex_)->state == DT_CROWDAGENT_STATE_WALKING;
+}
+
+void NavMeshAgent::OnEnable() { scene().GetService<NavMesh>().AddAgent(*this); }
+
+void NavMeshAgent::OnDisable() {
+    if (service_) service_->RemoveAgent(*this);
+}
+
+void NavMeshAgent::OnDestroy() {
+    if (service_) service_->RemoveAgent(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// An object that walks the scene's nav-mesh. It joins the scene's Detour crowd in OnEnable and
+// leaves it in OnDisable / OnDestroy; after Update each frame the crowd moves it and it writes its
+// position and facing to its transform.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class NavMesh;
+
+class NavMeshAgent : public Component {
+public:
+    float speed = 3.5f;             // top speed, units per second, >= 0
+    float acceleration = 8.f;       // units per second squared, >= 0
+    float angularSpeed = 120.f;     // turn rate towards the walking direction, degrees per second, >= 0
+    float stoppingDistance = 0.f;   // stops this far from the destination, units, >= 0
+    float radius = 0.5f;            // units, > 0: keeps others this far off
+    float height = 2.f;             // units, > 0
+    bool isStopped = false;         // true: brakes and stays; destinations given meanwhile wait
+
+    // Walks to the nav-mesh point nearest `target`. False, keeping the current destination, when
+    // the target is not finite, the agent is not on a nav-mesh, or no mesh point is near the target.
+    bool SetDestination(const Vector3& target);
+    // Moves the agent to the mesh point nearest `position` at once and forgets its path; false when
+    // there is none near.
+    bool Warp(const Vector3& position);
+    // Forgets the destination; the agent brakes where it is.
+    void ResetPath();
+
+    const Vector3& destination() const { return destination_; }
+    bool hasPath() const { return hasTarget_ && !arrived_; }
+    bool pathPending() const;
+    // Units along the path to the destination (or to the nearest reachable point); 0 with no path.
+    float remainingDistance() const { return hasPath() ? remaining_ : 0.f; }
+    Vector3 velocity() const { return velocity_; }
+    bool isOnNavMesh() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    FIELDS(NavMeshAgent, speed, acceleration, angularSpeed, stoppingDistance, radius, height, isStopped)
+    METHODS(NavMeshAgent, ResetPath)
+
+private:
+    friend class NavMesh;
+    NavMesh* service_ = nullptr;
+    int crowdIndex_ = -1;
+    Vector3 destination_{0.f};
+    Vector3 target_{0.f};            // destination snapped to the mesh
+    unsigned targetRef_ = 0;          // its polygon
+    bool hasTarget_ = false;
+    bool targetDirty_ = false;        // to be handed to the crowd after Update
+    bool arrived_ = false;
+    bool stoppedApplied_ = false;
+    bool warnedOffMesh_ = false;
+    float remaining_ = 0.f;
+    float sinceFullRequest_ = 0.f;    // seconds since the crowd last planned a whole path
+    Vector3 velocity_{0.f};
+    unsigned long long writtenVersion_ = ~0ull;  // transform version after our own write
+    float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+// Agents moving through the crowd: around obstacles, stopped, chasing a moving target, and
+// joining and leaving the crowd with their component's life.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "NavLevel.h"
+#include "platform/core/Time.h"
+
+using namespace engine;
+using navtest::Flat;
+using navtest::NavLevel;
+
+namespace {
+
+class NavMeshAgentTest : public ::testing::Test {
+protected:
+    testkit::TempDir data;
+    testkit::LogCapture log;
+    NavLevel level{data.path()};
+};
+
+TEST_F(NavMeshAgentTest, WalksAroundAWallToItsDestination) {
+    level.Ground(12);
+    level.Wall("Wall", {0, 0, -2}, {1, 0, 20});  // spans z = -12..8; the gap is at z > 8
+    NavMeshAgent* agent = level.Agent("Walker", {-5, 0, 0});
+    agent->speed = 4.f;
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    EXPECT_TRUE(agent->pathPending() || agent->hasPath());
+
+    float furthestZ = 0.f;
+    bool crossed = false;
+    const bool arrived = level.StepUntil(
+        [&] {
+            Vector3 p = agent->transform().position();
+            furthestZ = std::max(furthestZ, p.z);
+            // Never inside the wall (half width 0.5) plus the agent radius.
+            if (std::fabs(p.x) < 0.9f && p.z < 7.5f) crossed = true;
+            return !agent->hasPath();
+        },
+        20.f);
+    ASSERT_TRUE(arrived) << "still walking at " << agent->transform().position().x << ", "
+                         << agent->transform().position().z;
+    EXPECT_FALSE(crossed) << "walked through the wall";
+    EXPECT_GT(furthestZ, 8.f) << "went round the end of the wall";
+    EXPECT_LT(Flat(agent->transform().position(), {5, 0, 0}), 0.2f);
+    EXPECT_FLOAT_EQ(agent->remainingDistance(), 0.f);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST_F(NavMeshAgentTest, RemainingDistanceFollowsThePathAndStoppingDistanceEndsItEarly) {
+    level.Ground(12);
+    level.Wall("Wall", {0, 0, -2}, {1, 0, 20});
+    NavMeshAgent* agent = level.Agent("Walker", {-5, 0, 0});
+    agent->stoppingDistance = 2.f;
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    level.Step(10);
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(agent->transform().position(), {5, 0, 0}, kAllAreas, path));
+    EXPECT_NEAR(agent->remainingDistance(), path.Length(), 1.5f) << "along the path, not as the crow flies";
+    EXPECT_GT(agent->remainingDistance(), 15.f);
+
+    ASSERT_TRUE(level.StepUntil([&] { return !agent->hasPath(); }, 20.f));
+    const float left = Flat(agent->transform().position(), {5, 0, 0});
+    EXPECT_GT(left, 1.2f) << "stops about the stopping distance short";
+    EXPECT_LT(left, 2.1f);
+}
+
+TEST_F(NavMeshAgentTest, AStoppedAgentStaysAndWalksOnWhenReleased) {
+    level.Ground(10);
+    NavMeshAgent* agent = level.Agent("Guard", {-4, 0, 0});
+    agent->isStopped = true;
+    ASSERT_TRUE(agent->SetDestination({4, 0, 0}));
+    const Vector3 start = agent->transform().position();
+    level.Step(120);
+    EXPECT_LT(Flat(agent->transform().position(), start), 1e-3f);
+    EXPECT_FLOAT_EQ(glm::length(agent->velocity()), 0.f);
+
+    agent->isStopped = false;
+    ASSERT_TRUE(level.StepUntil([&] { return !agent->hasPath(); }, 10.f));
+    EXPECT_LT(Flat(agent->transform().position(), {4, 0, 0}), 0.2f);
+
+    // Stopped while walking: it brakes and comes to rest short of the new destination.
+    ASSERT_TRUE(agent->SetDestination({-4, 0, 0}));
+    level.Step(40);
+    agent->isStopped = true;
+    level.Step(60);
+    const Vector3 rest = agent->transform().position();
+    level.Step(60);
+    EXPECT_LT(Flat(agent->transform().position(), rest), 1e-3f);
+    EXPECT_GT(Flat(rest, {-4, 0, 0}), 1.f);
+}
+
+TEST_F(NavMeshAgentTest, FollowsADestinationThatKeepsMoving) {
+    level.Ground(30);
+    level.Wall("Block A", {0, 0, 0}, {6, 0, 6});
+    level.Wall("Block B", {-12, 0, 10}, {4, 0, 8});
+    NavMeshAgent* chaser = level.Agent("Chaser", {-20, 0, -20});
+    chaser->speed = 6.f;
+    chaser->acceleration = 20.f;
+
+    // The target circles the first block at 2 units per second; the chaser is sent after it
+    // every frame, as an enemy chasing the player is.
+    float angle = 0.f, closest = 1e9f;
+    int closeFrames = 0;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        angle += 2.f / 9.f / 60.f;
+        const Vector3 target(9.f * std::cos(angle), 0, 9.f * std::sin(angle));
+        ASSERT_TRUE(chaser->SetDestination(target)) << "frame " << frame;
+        level.Step();
+        const float d = Flat(chaser->transform().position(), target);
+        closest = std::min(closest, d);
+        if (frame > 60 * 15) closeFrames += d < 2.5f;
+    }
+    EXPECT_LT(closest, 1.f);
+    EXPECT_GT(closeFrames, 60 * 14) << "stays on the target's heels once it has caught up";
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(NavMeshAgentTest, RefusesDestinationsItCannotReach) {
+    level.Ground(10);
+    NavMeshAgent* agent = level.Agent("Walker", {0, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({3, 0, 3}));
+    NavMeshHit miss;
+    ASSERT_FALSE(NavMesh::SamplePosition({0, 0, 50}, 5.f, kAllAreas, miss));
+    struct Case {
+        const char* what;
+        Vector3 target;
+    };
+    const Case cases[] = {
+        {"a failed sample's position", miss.position},
+        {"not a number", {std::nanf(""), 0, 0}},
+        {"far off the mesh", {0, 0, 50}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(agent->SetDestination(c.target)) << c.what;
+        EXPECT_EQ(agent->destination(), Vector3(3, 0, 3)) << c.what << " replaced the destination";
+    }
+    level.StepUntil([&] { return !agent->hasPath(); }, 5.f);
+    EXPECT_LT(Flat(agent->transform().position(), {3, 0, 3}), 0.2f) << "went to the last accepted destination";
+}
+
+TEST_F(NavMeshAgentTest, JoinsTheCrowdWhenEnabledAndLeavesWhenDisabledOrDestroyed) {
+    level.Ground(10);
+    NavMeshAgent* a = level.Agent("A", {-3, 0, 0});
+    NavMeshAgent* b = level.Agent("B", {3, 0, 0});
+    EXPECT_EQ(level.nav().agentCount(), 2);
+    EXPECT_TRUE(a->isOnNavMesh());
+
+    a->SetEnabled(false);
+    EXPECT_EQ(level.nav().agentCount(), 1);
+    EXPECT_FALSE(a->isOnNavMesh());
+    EXPECT_FALSE(a->SetDestination({0, 0, 5}));
+    const Vector3 parked = a->transform().position();
+    level.Step(30);
+    EXPECT_EQ(a->transform().position(), parked);
+
+    a->SetEnabled(true);
+    EXPECT_TRUE(a->SetDestination({-3, 0, 5}));
+    b->gameObject().SetActive(false);
+    EXPECT_EQ(level.nav().agentCount(), 1);
+    b->gameObject().SetActive(true);
+    EXPECT_EQ(level.nav().agentCount(), 2);
+
+    level.scene().Destroy(&b->gameObject());
+    level.Step();
+    EXPECT_EQ(level.nav().agentCount(), 1);
+    ASSERT_TRUE(level.StepUntil([&] { return !a->hasPath(); }, 10.f));
+    EXPECT_LT(Flat(a->transform().position(), {-3, 0, 5}), 0.2f);
+}
+
+TEST_F(NavMeshAgentTest, ManyAgentsShareTheCrowdBeyondItsFirstSize) {
+    level.Ground(40);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 150; ++i)
+        agents.push_back(level.Agent("Agent " + std::to_string(i), {-30.f + (i % 15) * 2.f, 0, -30.f + (i / 15) * 2.f}));
+    for (NavMeshAgent* a : agents) ASSERT_TRUE(a->isOnNavMesh()) << a->gameObject().name;
+    for (NavMeshAgent* a : agents) ASSERT_TRUE(a->SetDestination(a->transform().position() + Vector3(0, 0, 35)));
+    level.Step(60 * 12);
+    int there = 0;
+    for (NavMeshAgent* a : agents) there += a->transform().position().z > 0.f;
+    EXPECT_EQ(there, 150);
+}
+
+TEST_F(NavMeshAgentTest, FacesWhereItWalksTurningAtItsAngularSpeed) {
+    level.Ground(10);
+    NavMeshAgent* agent = level.Agent("Walker", {0, 0, 0});
+    agent->angularSpeed = 90.f;
+    agent->acceleration = 100.f;
+    ASSERT_TRUE(agent->SetDestination({8, 0, 0}));  // +X: a quarter turn from the initial +Z facing
+    level.Step(30);                                 // half a second: at most 45 degrees
+    const float yaw = Quat::ToEuler(agent->transform().rotation()).y;
+    EXPECT_NEAR(yaw, 45.f, 3.f);
+    level.Step(60);
+    EXPECT_NEAR(Quat::ToEuler(agent->transform().rotation()).y, 90.f, 1.f);
+}
+
+TEST_F(NavMeshAgentTest, AnAgentMovedByItsTransformOrWarpedCarriesOnFromThere) {
+    level.Ground(10);
+    NavMeshAgent* agent = level.Agent("Walker", {-6, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+    level.Step(10);
+    agent->transform().SetPosition({0, 0, 6});
+    level.Step();
+    EXPECT_LT(Flat(agent->transform().position(), {0, 0, 6}), 0.3f) << "not pulled back to where the crowd had it";
+    ASSERT_TRUE(level.StepUntil([&] { return !agent->hasPath(); }, 10.f));
+    EXPECT_LT(Flat(agent->transform().position(), {6, 0, 0}), 0.2f);
+
+    EXPECT_TRUE(agent->Warp({-6, 1, -6}));
+    EXPECT_LT(glm::distance(agent->transform().position(), Vector3(-6, 0, -6)), 0.3f) << "snapped onto the mesh";
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FALSE(agent->Warp({0, 0, 60}));
+}
+
+TEST_F(NavMeshAgentTest, AnAgentPlacedOffTheMeshIsReportedOnceAndStays) {
+    level.Ground(10);
+    NavMeshAgent* agent = level.Agent("Lost", {40, 0, 40});
+    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->SetDestination({0, 0, 0}));
+    level.Step(10);
+    agent->SetEnabled(false);
+    agent->SetEnabled(true);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[warning] NavMeshAgent on \"Lost\": no nav-mesh near (40.00, 0.00, 40.00)"}));
+    EXPECT_EQ(agent->transform().position(), Vector3(40, 0, 40));
+}
+
+TEST_F(NavMeshAgentTest, FrozenTimeHoldsAgentsWhereTheyAre) {
+    level.Ground(10);
+    NavMeshAgent* agent = level.Agent("Walker", {-6, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+    level.Step(20);
+    Time::timeScale = 0.f;
+    const Vector3 at = agent->transform().position();
+    level.Step(60);
+    Time::timeScale = 1.f;
+    EXPECT_EQ(agent->transform().position(), at);
+}
+
+}  // namespace
