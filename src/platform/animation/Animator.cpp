@@ -662,11 +662,27 @@ void Animator::RunIK() {
                              (side == 0 ? "left" : "right") + " arm for hand IK");
             continue;
         }
+        IKUndo& undo = ikUndo_[side];
+        Transform* chain[3] = {upper, lower, hand};
+        for (int k = 0; k < 3; ++k) {
+            undo.bones[k] = chain[k];
+            undo.local[k] = chain[k]->localRotation();
+        }
+        undo.pending = true;
         if (g.positionWeight > 0.f) {
             Vector3 target = hand->position() + (g.position - hand->position()) * g.positionWeight;
             SolveTwoBoneIK(*upper, *lower, *hand, target, -transform().up());
         }
         if (g.rotationWeight > 0.f) hand->SetRotation(glm::slerp(hand->rotation(), g.rotation, g.rotationWeight));
+    }
+}
+
+void Animator::UndoIK() {
+    for (auto& undo : ikUndo_) {
+        if (!undo.pending) continue;
+        undo.pending = false;
+        for (int k = 0; k < 3; ++k)
+            if (Transform* t = undo.bones[k].get()) t->SetLocalRotation(undo.local[k]);
     }
 }
 
@@ -716,6 +732,7 @@ void Animator::Animate(float deltaTime) {
     for (size_t l = 0; l < layers_.size(); ++l) UpdateLayer(int(l), dt);
     for (auto& b : bones_) b.setP = b.setQ = b.setS = false;
     for (size_t l = 0; l < layers_.size(); ++l) SampleLayer(int(l));
+    UndoIK();
     WritePose();
     ApplyRootMotion();
     RunIK();

@@ -174,6 +174,7 @@ private:
     void WritePose();
     void ApplyRootMotion();
     void RunIK();
+    void UndoIK();
 
     std::shared_ptr<AnimatorController> bound_;  // the controller the runtime state was built for
     std::vector<ParamRun> params_;
@@ -187,6 +188,14 @@ private:
     int rootBone_ = -1;
     std::array<Ref<Transform>, size_t(HumanBodyBones::LastBone)> humanBones_;
     std::array<IKGoal, 2> ik_;
+    // The arm pose before the last IK solve, put back before the next frame's pose so a solve
+    // never outlives the pass that asked for it (bones no clip animates would keep it otherwise).
+    struct IKUndo {
+        std::array<Ref<Transform>, 3> bones;
+        std::array<Quaternion, 3> local;
+        bool pending = false;
+    };
+    std::array<IKUndo, 2> ikUndo_;
     Vector3 deltaPosition_{0.f};
     Quaternion deltaRotation_{1, 0, 0, 0};
     float rootYaw_ = 0.f;  // degrees of this frame's root-motion turn, about the root's parent up
