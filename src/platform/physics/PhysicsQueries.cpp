@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeChecks.h"
 
 namespace engine {
 
@@ -146,7 +147,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     float length;
     if (!CheckCast("SphereCast", origin, direction, maxDistance, dir, length)) return false;
     if (!(radius > 0.f) || !std::isfinite(radius)) {
-        Log::Warning("Physics: SphereCast radius " + std::to_string(radius) + " must be above 0; no hit");
+        Log::Warning("Physics: SphereCast radius " + FormatNumber(radius) + " must be above 0; no hit");
         return false;
     }
     btSphereShape sphere(radius);

@@ -13,6 +13,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeChecks.h"
 #include "platform/physics/VehicleController.h"
 
 namespace engine {
@@ -449,8 +450,8 @@ void PhysicsWorld::SyncBodyProperties(Rigidbody& rb) {
     }
     bool massChanged = rb.mass != rb.appliedMass_;
     if (massChanged && !(std::isfinite(rb.mass) && rb.mass > 0.f)) {
-        Log::Warning("Physics: Rigidbody on \"" + rb.gameObject().name + "\": mass " + std::to_string(rb.mass) +
-                     " must be above 0; using " + std::to_string(rb.appliedMass_ > 0 ? rb.appliedMass_ : 1.f));
+        Log::Warning("Physics: Rigidbody on \"" + rb.gameObject().name + "\": mass " + FormatNumber(rb.mass) +
+                     " must be above 0; using " + FormatNumber(rb.appliedMass_ > 0 ? rb.appliedMass_ : 1.f));
         rb.mass = rb.appliedMass_ > 0 ? rb.appliedMass_ : 1.f;
     }
     if (!massChanged && rb.isKinematic == rb.appliedKinematic_ && rb.useGravity == rb.appliedGravity_) return;

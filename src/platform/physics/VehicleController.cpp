@@ -116,8 +116,8 @@ void VehicleController::FixedUpdate() {
         if (!body_) body_ = GetComponent<Rigidbody>();
         if (!Build()) return;
     }
-    // Bullet turns a wheel towards +X for a negative angle in this frame.
-    float steer = -steering_ * Mathf::Clamp(maxSteerAngle, 0.f, 60.f) * Mathf::Deg2Rad;
+    // With the axle along −X, a positive Bullet steering angle turns the wheel towards +X (right).
+    float steer = steering_ * Mathf::Clamp(maxSteerAngle, 0.f, 60.f) * Mathf::Deg2Rad;
     float force = throttle_ * std::max(maxEngineForce, 0.f);
     float brakeForce = brake_ * std::max(maxBrakeForce, 0.f);
     for (int i = 0; i < 4; ++i) {

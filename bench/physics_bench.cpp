@@ -1,0 +1,115 @@
+// Cost of the physics world: one fixed step with 500 dynamic balls over a city of 2,000 static
+// boxes, and ray casts through that city (aim rays across it, ground checks straight down).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBlocksX = 40, kBlocksZ = 50;  // 2,000 boxes
+constexpr float kSpacing = 8.f;              // units between block centres
+constexpr float kCityX = kBlocksX * kSpacing, kCityZ = kBlocksZ * kSpacing;
+
+struct City {
+    Engine engine;
+    Scene& scene = engine.scenes().CreateScene("City");
+    PhysicsWorld& world = scene.GetService<PhysicsWorld>();
+    std::vector<Rigidbody*> balls;
+    uint32_t seed = 12345;
+
+    float Next01() {  // a small fixed sequence, the same on every run
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    }
+
+    City(int ballCount) {
+        GameObject* ground = scene.CreateObject("Ground");
+        ground->transform().SetPosition({kCityX / 2, -0.5f, kCityZ / 2});
+        ground->AddComponent<BoxCollider>()->SetSize({kCityX + 20, 1, kCityZ + 20});
+        for (int x = 0; x < kBlocksX; ++x)
+            for (int z = 0; z < kBlocksZ; ++z) {
+                float h = 3.f + 17.f * Next01();
+                GameObject* b = scene.CreateObject("Block");
+                b->transform().SetPosition({x * kSpacing, h / 2, z * kSpacing});
+                b->AddComponent<BoxCollider>()->SetSize({4.f, h, 4.f});
+            }
+        for (int i = 0; i < ballCount; ++i) {
+            GameObject* g = scene.CreateObject("Ball");
+            g->AddComponent<SphereCollider>()->SetRadius(0.5f);
+            balls.push_back(g->AddComponent<Rigidbody>());
+        }
+        Rain();
+    }
+    // Puts every ball back above the city with a sideways throw: falling, hitting and rolling.
+    void Rain() {
+        for (Rigidbody* rb : balls) {
+            rb->transform().SetPosition({kCityX * Next01(), 22.f + 10.f * Next01(), kCityZ * Next01()});
+            rb->SetVelocity({6.f * (Next01() - 0.5f), 0.f, 6.f * (Next01() - 0.5f)});
+        }
+    }
+};
+
+void BM_FixedStep500BallsOverCity(benchmark::State& state) {
+    City city(int(state.range(0)));
+    int steps = 0;
+    for (auto _ : state) {
+        if (++steps % 200 == 0) {  // every 4 simulated seconds, before they all come to rest
+            state.PauseTiming();
+            city.Rain();
+            state.ResumeTiming();
+        }
+        city.world.FixedStep(0.02f);
+        city.world.AfterFixedStep();
+    }
+    state.counters["bodies"] = double(city.world.bodyCount());
+    state.counters["colliders"] = double(city.world.colliderCount());
+}
+BENCHMARK(BM_FixedStep500BallsOverCity)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_RaycastAcrossCity(benchmark::State& state) {
+    City city(0);
+    city.world.FixedStep(0.02f);
+    std::vector<std::pair<Vector3, Vector3>> rays(4096);
+    for (auto& [o, d] : rays) {
+        o = {kCityX * city.Next01(), 1.5f, kCityZ * city.Next01()};
+        float a = 6.2831853f * city.Next01();
+        d = {std::cos(a), 0.f, std::sin(a)};
+    }
+    size_t i = 0;
+    int64_t hits = 0;
+    RaycastHit hit;
+    for (auto _ : state) {
+        auto& [o, d] = rays[i++ & 4095];
+        hits += city.world.Raycast(o, d, hit, 100.f, ~0, QueryTriggerInteraction::Ignore);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_share"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_RaycastAcrossCity)->Unit(benchmark::kNanosecond);
+
+void BM_GroundCheckRayInCity(benchmark::State& state) {
+    City city(0);
+    city.world.FixedStep(0.02f);
+    std::vector<Vector3> origins(4096);
+    for (auto& o : origins) o = {kCityX * city.Next01(), 0.1f, kCityZ * city.Next01()};
+    size_t i = 0;
+    RaycastHit hit;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(city.world.Raycast(origins[i++ & 4095], {0, -1, 0}, hit, 0.3f, ~0, QueryTriggerInteraction::Ignore));
+    }
+}
+BENCHMARK(BM_GroundCheckRayInCity)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,92 @@
+#include "PhysicsTestScene.h"
+#include "platform/physics/VehicleController.h"
+
+namespace physics_test {
+namespace {
+
+class VehicleTest : public PhysicsTest {
+protected:
+    // A 800 kg car, 1.8 × 0.6 × 4 units, resting on a wide floor after a second.
+    VehicleController* Car(const Vector3& at) {
+        GameObject* g = Make("Car", at);
+        g->AddComponent<BoxCollider>()->SetSize({1.8f, 0.6f, 4.f});
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->mass = 800.f;
+        auto* car = g->AddComponent<VehicleController>();
+        car->connectionHeight = -0.3f;
+        Step(50);
+        return car;
+    }
+};
+
+TEST_F(VehicleTest, DrivesForwardOnThrottleAndBrakesToAStop) {
+    Floor();
+    VehicleController* car = Car({0, 1, 0});
+    ASSERT_TRUE(car->ready());
+    EXPECT_EQ(car->wheelsOnGround(), 4);
+    EXPECT_LT(car->speed(), 0.05f);
+    car->SetInput("Vertical", 1.f);
+    Step(150);  // three seconds
+    Vector3 p = car->transform().position();
+    EXPECT_GT(car->forwardSpeed(), 3.f);
+    EXPECT_NEAR(car->speed(), std::hypot(BodyOf(car->GetComponent<BoxCollider>())->velocity().x,
+                                         BodyOf(car->GetComponent<BoxCollider>())->velocity().z),
+                1e-4);
+    EXPECT_GT(p.z, 3.f);
+    EXPECT_NEAR(p.x, 0.f, 0.1f);
+    float driving = car->speed();
+    car->SetInput("Vertical", 0.f);
+    car->SetInput("Brake", 1.f);
+    Step(25);
+    EXPECT_LT(car->speed(), driving);
+    Step(125);
+    EXPECT_LT(car->speed(), 0.2f);
+    float stoppedAt = car->transform().position().z;
+    Step(50);
+    EXPECT_NEAR(car->transform().position().z, stoppedAt, 0.05f);
+}
+
+TEST_F(VehicleTest, ReversesOnNegativeThrottle) {
+    Floor();
+    VehicleController* car = Car({0, 1, 0});
+    car->SetThrottle(-1.f);
+    Step(100);
+    EXPECT_LT(car->forwardSpeed(), -2.f);
+    EXPECT_LT(car->transform().position().z, -1.f);
+}
+
+TEST_F(VehicleTest, PositiveSteeringTurnsRight) {
+    Floor();
+    VehicleController* car = Car({0, 1, 0});
+    car->SetInput("Vertical", 0.6f);
+    car->SetInput("Horizontal", 1.f);
+    Step(150);
+    EXPECT_GT(car->transform().position().x, 1.f);
+    EXPECT_GT(car->transform().forward().x, 0.3f);
+    EXPECT_GT(car->transform().position().y, 0.5f);  // still on its wheels
+}
+
+TEST_F(VehicleTest, InputsOutsideTheirRangesAreClampedAndOtherNamesIgnored) {
+    Floor();
+    VehicleController* car = Car({0, 1, 0});
+    car->SetInput("Vertical", 7.f);
+    car->SetInput("Horizontal", -3.f);
+    car->SetInput("Brake", std::nanf(""));
+    car->SetInput("Jump", 1.f);
+    EXPECT_EQ(car->throttle(), 1.f);
+    EXPECT_EQ(car->steering(), -1.f);
+    EXPECT_EQ(car->brake(), 0.f);
+}
+
+TEST_F(VehicleTest, CarWithoutABodyWarnsAndDoesNothing) {
+    testkit::LogCapture log;
+    GameObject* g = Make("Cart", {0, 1, 0});
+    auto* car = g->AddComponent<VehicleController>();
+    Step(3);
+    EXPECT_FALSE(car->ready());
+    EXPECT_EQ(car->speed(), 0.f);
+    EXPECT_TRUE(log.Contains("[warning] Physics: VehicleController on \"Cart\" needs a Rigidbody on the same object"));
+}
+
+}  // namespace
+}  // namespace physics_test
