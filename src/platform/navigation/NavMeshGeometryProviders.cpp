@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/ColliderNavGeometry.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,7 @@ std::array<NavMeshGeometryProviders::Provider, kKinds>& Table() {
         t[size_t(NavSourceGeometry::Box)] = [](const NavMeshSource& s, NavMeshGeometry& out) {
             out.AddBox(s.transform().localToWorldMatrix(), s.center, glm::max(s.size, Vector3(0.f)), s.area);
         };
+        t[size_t(NavSourceGeometry::Colliders)] = AppendColliderGeometry;
         return t;
     }();
     return table;

@@ -1,0 +1,59 @@
+// A frame of agents chasing a moving target allocates nothing once the chase is under way.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "NavLevel.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+TEST(NavMeshAllocation, ChasingAgentsAllocateNothingPerFrame) {
+    testkit::TempDir data;
+    navtest::NavLevel level(data.path());
+    level.Ground(40);
+    level.Wall("Block", {0, 0, 0}, {6, 0, 6});
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 40; ++i)
+        agents.push_back(level.Agent("Enemy", {-30.f + (i % 8) * 3.f, 0, -30.f + (i / 8) * 3.f}));
+    float t = 0.f;
+    auto frame = [&] {
+        t += 1.f / 60.f;
+        const Vector3 target(12.f * std::cos(t * 0.3f), 0, 12.f * std::sin(t * 0.3f));
+        for (NavMeshAgent* a : agents) a->SetDestination(target);
+        level.Step();
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    g_counting = true;
+    level.scene().CreateObject("Probe");
+    g_counting = false;
+    ASSERT_GT(g_allocations.load(), 0) << "the counter sees allocations";
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 300; ++i) frame();
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    int moved = 0;
+    for (NavMeshAgent* a : agents) moved += navtest::Flat(a->transform().position(), {0, 0, 0}) < 20.f;
+    EXPECT_EQ(moved, 40) << "the agents were really chasing";
+}
+
+}  // namespace
