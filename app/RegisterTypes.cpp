@@ -2,6 +2,7 @@
 #include "RegisterTypes.h"
 
 #include "menus/MenuTypes.h"
+#include "platform/audio/RegisterAudioTypes.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/input/RegisterInputTypes.h"
 #include "platform/navigation/RegisterNavigationTypes.h"
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::ContentLoader::RegisterCoreAssets();
+    engine::RegisterAudioTypes();
     engine::RegisterInputTypes();
     engine::RegisterNavigationTypes();
     engine::RegisterPhysicsTypes();
