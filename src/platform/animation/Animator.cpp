@@ -117,7 +117,7 @@ void Animator::Setup() {
                 if (!entry) continue;  // the controller's loader has already reported it
                 auto b = entry->create();
                 LoadContext ctx;
-                ctx.component = spec.type;
+                ctx.file = spec.type;
                 try {
                     FieldReader reader(spec.fields, ctx, {"type"});
                     entry->readFields(*b, reader);

@@ -186,7 +186,7 @@ void CheckBehaviour(const BehaviourSpec& spec, const std::string& where) {
     // Reading a probe instance now turns misspelt or mistyped fields into a load error.
     auto probe = entry->create();
     LoadContext ctx;
-    ctx.component = spec.type;
+    ctx.file = spec.type;  // errors read "...: TYPE: no field ..." 
     try {
         FieldReader reader(spec.fields, ctx, {"type"});
         entry->readFields(*probe, reader);
