@@ -2,6 +2,7 @@
 #include "RegisterTypes.h"
 
 #include "menus/MenuTypes.h"
+#include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/input/RegisterInputTypes.h"
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
     if (done) return;
     done = true;
     engine::ContentLoader::RegisterCoreAssets();
+    engine::RegisterAnimationTypes();
     engine::RegisterAudioTypes();
     engine::RegisterInputTypes();
     engine::RegisterNavigationTypes();
