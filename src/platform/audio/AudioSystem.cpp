@@ -76,7 +76,9 @@ void AudioSystem::SetVolume(AudioGroup group, float volume) {
     LoadVolumes();
     int percent = int(std::lround(volume * 100.f));
     (group == AudioGroup::Music ? musicVolume_ : effectsVolume_) = float(percent) / 100.f;
-    Settings::SetInt(group == AudioGroup::Music ? kMusicVolumeKey : kEffectsVolumeKey, percent);
+    // A slider calls this every frame it is dragged: write the store only when the value changes.
+    const char* key = group == AudioGroup::Music ? kMusicVolumeKey : kEffectsVolumeKey;
+    if (!Settings::HasKey(key) || Settings::GetInt(key) != percent) Settings::SetInt(key, percent);
 }
 
 void AudioSystem::SetListenerPaused(bool on) {
@@ -192,9 +194,15 @@ float AudioSystem::EffectiveVolume(const Voice& v) const {
 }
 
 void AudioSystem::OnSdlEvent(const SDL_Event& e) {
-    if (e.type != SDL_WINDOWEVENT) return;
-    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocusPaused(true);
-    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocusPaused(false);
+    // A desktop window losing focus, or a phone sending the game to the background, holds the sound.
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetFocusPaused(true);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetFocusPaused(false);
+    } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+        SetFocusPaused(true);
+    } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+        SetFocusPaused(false);
+    }
 }
 
 void AudioSystem::PollInput() {

@@ -59,7 +59,7 @@ TEST(AudioListener, TimeScaleZeroDoesNotStopSound) {
     engine::Time::timeScale = 1.f;
 }
 
-TEST(AudioListener, LosingWindowFocusPausesUntilFocusReturnsWithoutClearingTheListenerPause) {
+TEST(AudioListener, LosingFocusPausesUntilFocusReturnsWithoutClearingTheListenerPause) {
     testkit::TestEngine t;
     auto* s = Source(t.scene(), "Music", Tone("music", 1.0));
     s->Play();
@@ -87,4 +87,15 @@ TEST(AudioListener, LosingWindowFocusPausesUntilFocusReturnsWithoutClearingTheLi
     AudioListener::pause = false;
     t.Step(6);
     EXPECT_NEAR(s->time(), 0.3, 1e-4);
+
+    // On a phone the game going to the background does the same.
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    t.engine().DispatchSdlEvent(e);
+    t.Step(30);
+    EXPECT_NEAR(s->time(), 0.3, 1e-4);
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    t.engine().DispatchSdlEvent(e);
+    t.Step(6);
+    EXPECT_NEAR(s->time(), 0.4, 1e-4);
 }
