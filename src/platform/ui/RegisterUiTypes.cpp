@@ -84,8 +84,11 @@ CommandResult Click(const std::vector<std::string>& a) {
     Vector2 centre = e->screen.center();
     GameObject* reached = events.TargetAt(centre);
     if (reached != g) {
-        if (!reached) return CommandResult::Fail("click: \"" + path + "\" does not take taps here (covered or let through)");
-        return CommandResult::Fail("click: \"" + path + "\" is covered by \"" + ObjectPath(*reached) + "\"");
+        // Name what lies on top: the control that would take the tap, or the element that swallows it.
+        const UiElement* top = layout.HitTest(centre);
+        GameObject* cover = reached ? reached : top ? top->object : nullptr;
+        if (!cover) return CommandResult::Fail("click: \"" + path + "\" lets taps through");
+        return CommandResult::Fail("click: \"" + path + "\" is covered by \"" + ObjectPath(*cover) + "\"");
     }
     events.InjectTap(centre);
     return CommandResult::Ok(1);

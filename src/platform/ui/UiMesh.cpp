@@ -1,5 +1,6 @@
 #include "platform/ui/UiMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -64,12 +65,13 @@ void UiMesh::Quad(float x0, float y0, float x1, float y1, float u0, float v0, fl
 }
 
 void UiMesh::RadialFill(const ScreenRect& r, float fill, int origin, bool clockwise, Color c) {
+    // By angle, as a clock hand sweeps: a quarter fill from the top covers one quarter of the rectangle.
     Vector2 centre = r.center();
     Vector2 half = r.size() * 0.5f;
     // Start direction: 0 bottom, 1 right, 2 top, 3 left (angles counter-clockwise from +x).
     float start = (-90.f + 90.f * float(((origin % 4) + 4) % 4)) * Mathf::Deg2Rad;
-    float sweep = fill * 2.f * Mathf::PI * (clockwise ? -1.f : 1.f);
-    int steps = std::max(1, int(std::ceil(std::fabs(fill) * 72.f)));  // 5 degrees a step
+    float dir = clockwise ? -1.f : 1.f;
+    float sweep = fill * 2.f * Mathf::PI;
     auto edge = [&](float a) {
         Vector2 d{std::cos(a), std::sin(a)};
         // Where the ray from the centre leaves the rectangle.
@@ -77,16 +79,27 @@ void UiMesh::RadialFill(const ScreenRect& r, float fill, int origin, bool clockw
         float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e30f;
         return centre + d * std::min(tx, ty);
     };
+    // Between the start, the corners passed and the end, the boundary is one straight edge.
+    float cornerAngle = std::atan2(half.y, half.x);
+    float corners[4] = {cornerAngle, Mathf::PI - cornerAngle, Mathf::PI + cornerAngle, 2.f * Mathf::PI - cornerAngle};
+    float stops[6];
+    int n = 0;
+    stops[n++] = 0.f;
+    for (float corner : corners) {
+        // How far along the sweep this corner lies.
+        float along = std::fmod((corner - start) * dir + 4.f * Mathf::PI, 2.f * Mathf::PI);
+        if (along > 1e-6f && along < sweep - 1e-6f) stops[n++] = along;
+    }
+    std::sort(stops + 1, stops + n);
+    stops[n++] = sweep;
     auto uv = [&](Vector2 p) { return Vector2((p.x - r.x) / r.width, 1.f - (p.y - r.y) / r.height); };
     Vector2 cu = uv(centre);
-    Vector2 prev = edge(start);
-    for (int i = 1; i <= steps; ++i) {
-        Vector2 next = edge(start + sweep * float(i) / float(steps));
-        Vector2 pu = uv(prev), nu = uv(next);
+    for (int i = 0; i + 1 < n; ++i) {
+        Vector2 p = edge(start + dir * stops[i]), q = edge(start + dir * stops[i + 1]);
+        Vector2 pu = uv(p), qu = uv(q);
         Vertex(centre.x, centre.y, cu.x, cu.y, c);
-        Vertex(prev.x, prev.y, pu.x, pu.y, c);
-        Vertex(next.x, next.y, nu.x, nu.y, c);
-        prev = next;
+        Vertex(p.x, p.y, pu.x, pu.y, c);
+        Vertex(q.x, q.y, qu.x, qu.y, c);
     }
 }
 
