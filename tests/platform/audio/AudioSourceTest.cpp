@@ -215,3 +215,20 @@ TEST(AudioSource, VolumeMuteAndGroupReachTheChannelWhileItPlays) {
     t.Step();
     EXPECT_FLOAT_EQ(Channels().channels()[0].volume, 1.f);
 }
+
+TEST(AudioSource, MusicKeptAcrossSceneLoadsPlaysOnWhileTheOldSceneSoundsStop) {
+    testkit::TestEngine t;
+    auto* music = Source(t.scene(), "MainMenu-SFX", Tone("menu", 1.0));
+    music->loop = true;
+    engine::DontDestroyOnLoad(music->gameObject());
+    auto* click = Source(t.scene(), "ButtonClick", Tone("click", 1.0));
+    music->Play();
+    click->Play();
+    t.Step(30);
+    t.engine().scenes().CreateScene("Next");
+    EXPECT_EQ(Audio().playingVoices(), 1);
+    EXPECT_TRUE(music->isPlaying());
+    t.Step(45);
+    EXPECT_NEAR(music->time(), 0.25, 1e-4) << "1.25 s of a 1 s loop, without a restart at the load";
+    EXPECT_EQ(Audio().plays().size(), 2u);
+}
