@@ -95,7 +95,8 @@ void BM_NavMeshCachedLoad(benchmark::State& state) {
 BENCHMARK(BM_NavMeshCachedLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Agents start spread over the level within 60 units of the target's path and chase it; each frame
-// every agent is given the target's current position, then the engine runs the frame.
+// every agent is given the target's current position, then the engine runs the frame. The argument
+// is the agents' ObstacleAvoidanceType (1, low quality, is the default).
 void BM_Crowd200Chase(benchmark::State& state) {
     Log::SetStderr(false);
     const std::string dir = FreshDir("navcrowd");
@@ -111,6 +112,7 @@ void BM_Crowd200Chase(benchmark::State& state) {
         g->transform().SetPosition(hit.position);
         auto* a = g->AddComponent<NavMeshAgent>();
         a->speed = 13.f;
+        a->obstacleAvoidanceType = static_cast<ObstacleAvoidanceType>(state.range(0));
         agents.push_back(a);
     }
     float t = 0.f;
@@ -125,7 +127,12 @@ void BM_Crowd200Chase(benchmark::State& state) {
     state.counters["agents"] = double(agents.size());
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_Crowd200Chase)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_Crowd200Chase)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0)
+    ->Arg(int(ObstacleAvoidanceType::LowQualityObstacleAvoidance))
+    ->Arg(int(ObstacleAvoidanceType::NoObstacleAvoidance))
+    ->Arg(int(ObstacleAvoidanceType::HighQualityObstacleAvoidance));
 
 }  // namespace
 

@@ -57,9 +57,12 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
     p.collisionQueryRange = p.radius * 5.f;
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 2.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 0;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    const int quality = std::clamp(int(a.obstacleAvoidanceType), 0, 4);
+    if (quality > 0) {
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = static_cast<unsigned char>(quality - 1);  // the crowd's slots 0..3
+    }
     p.queryFilterType = 0;
     return p;
 }
@@ -190,14 +193,17 @@ void NavMesh::MakeCrowd(int capacity) {
     crowdCapacity_ = capacity;
     // The largest radius sets the crowd's grid and how far off the mesh an agent may be placed.
     crowd_->init(capacity, std::max(settings_.agentRadius, 1.f), mesh_.get());
-    // Fewer velocity samples than Detour's default: enough for enemies that bunch up around one
-    // target, at a fraction of the cost per agent.
-    dtObstacleAvoidanceParams oa = *crowd_->getObstacleAvoidanceParams(0);
-    oa.velBias = 0.5f;
-    oa.adaptiveDivs = 5;
-    oa.adaptiveRings = 2;
-    oa.adaptiveDepth = 1;
-    crowd_->setObstacleAvoidanceParams(0, &oa);
+    // Velocity sampling per avoidance quality, low to high: divisions, rings and depth of Detour's
+    // adaptive sampling (11, 22, 45 and 66 samples per agent and frame).
+    const unsigned char sampling[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams oa = *crowd_->getObstacleAvoidanceParams(0);
+        oa.velBias = 0.5f;
+        oa.adaptiveDivs = sampling[i][0];
+        oa.adaptiveRings = sampling[i][1];
+        oa.adaptiveDepth = sampling[i][2];
+        crowd_->setObstacleAvoidanceParams(i, &oa);
+    }
 }
 
 void NavMesh::AddAgent(NavMeshAgent& agent) {
@@ -236,10 +242,7 @@ void NavMesh::PlaceInCrowd(NavMeshAgent& agent) {
     const dtCrowdAgentParams p = ParamsOf(agent);
     const Vector3 pos = t.position();
     agent.crowdIndex_ = crowd_->addAgent(&pos.x, &p);
-    agent.appliedSpeed_ = agent.speed;
-    agent.appliedAcceleration_ = agent.acceleration;
-    agent.appliedRadius_ = agent.radius;
-    agent.appliedHeight_ = agent.height;
+    agent.RememberApplied();
     agent.stoppedApplied_ = false;
     agent.targetDirty_ = agent.hasTarget_ && !agent.arrived_;
     const dtCrowdAgent* ca = agent.crowdIndex_ >= 0 ? crowd_->getAgent(agent.crowdIndex_) : nullptr;
@@ -253,16 +256,14 @@ void NavMesh::PlaceInCrowd(NavMeshAgent& agent) {
     agent.writtenVersion_ = t.version();
 }
 
-void NavMesh::ApplyParams(NavMeshAgent& agent, bool force) {
-    if (!force && agent.appliedSpeed_ == agent.speed && agent.appliedAcceleration_ == agent.acceleration &&
-        agent.appliedRadius_ == agent.radius && agent.appliedHeight_ == agent.height)
+void NavMesh::ApplyParams(NavMeshAgent& agent) {
+    if (agent.appliedSpeed_ == agent.speed && agent.appliedAcceleration_ == agent.acceleration &&
+        agent.appliedRadius_ == agent.radius && agent.appliedHeight_ == agent.height &&
+        agent.appliedAvoidance_ == agent.obstacleAvoidanceType)
         return;
     const dtCrowdAgentParams p = ParamsOf(agent);
     crowd_->updateAgentParameters(agent.crowdIndex_, &p);
-    agent.appliedSpeed_ = agent.speed;
-    agent.appliedAcceleration_ = agent.acceleration;
-    agent.appliedRadius_ = agent.radius;
-    agent.appliedHeight_ = agent.height;
+    agent.RememberApplied();
 }
 
 void NavMesh::ApplyDestination(NavMeshAgent& agent) {
@@ -299,7 +300,7 @@ void NavMesh::AfterUpdate(float dt) {
             PlaceInCrowd(*agent);
             if (agent->crowdIndex_ < 0) continue;
         }
-        ApplyParams(*agent, false);
+        ApplyParams(*agent);
         if (agent->isStopped) {
             if (!agent->stoppedApplied_) {
                 const float zero[3] = {0.f, 0.f, 0.f};

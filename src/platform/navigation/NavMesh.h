@@ -81,7 +81,7 @@ private:
     void Drop();
     void MakeCrowd(int capacity);
     void PlaceInCrowd(NavMeshAgent& agent);
-    void ApplyParams(NavMeshAgent& agent, bool force);
+    void ApplyParams(NavMeshAgent& agent);
     void ApplyDestination(NavMeshAgent& agent);
     void AfterMove(NavMeshAgent& agent, float dt);
     bool Nearest(const Vector3& p, const Vector3& halfExtents, int areaMask, Vector3& out, unsigned& ref) const;

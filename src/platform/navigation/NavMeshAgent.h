@@ -10,6 +10,17 @@ namespace engine {
 
 class NavMesh;
 
+// How carefully an agent steers around other agents; higher qualities test more velocities per
+// frame and cost more (with 200 agents bunched on one target: about 0.45 ms per frame without
+// avoidance, 0.7 ms at low quality on the development machine).
+enum class ObstacleAvoidanceType : uint8_t {
+    NoObstacleAvoidance,  // only pushes apart agents that overlap
+    LowQualityObstacleAvoidance,
+    MedQualityObstacleAvoidance,
+    GoodQualityObstacleAvoidance,
+    HighQualityObstacleAvoidance,
+};
+
 class NavMeshAgent : public Component {
 public:
     float speed = 3.5f;             // top speed, units per second, >= 0
@@ -19,6 +30,7 @@ public:
     float radius = 0.5f;            // units, > 0: keeps others this far off
     float height = 2.f;             // units, > 0
     bool isStopped = false;         // true: brakes and stays; destinations given meanwhile wait
+    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
 
     // Walks to the nav-mesh point nearest `target`. False, keeping the current destination, when
     // the target is not finite, the agent is not on a nav-mesh, or no mesh point is near the target.
@@ -41,11 +53,20 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    FIELDS(NavMeshAgent, speed, acceleration, angularSpeed, stoppingDistance, radius, height, isStopped)
+    FIELDS(NavMeshAgent, speed, acceleration, angularSpeed, stoppingDistance, radius, height, isStopped,
+           obstacleAvoidanceType)
     METHODS(NavMeshAgent, ResetPath)
 
 private:
     friend class NavMesh;
+    void RememberApplied() {
+        appliedSpeed_ = speed;
+        appliedAcceleration_ = acceleration;
+        appliedRadius_ = radius;
+        appliedHeight_ = height;
+        appliedAvoidance_ = obstacleAvoidanceType;
+    }
+
     NavMesh* service_ = nullptr;
     int crowdIndex_ = -1;
     Vector3 destination_{0.f};
@@ -60,7 +81,12 @@ private:
     float sinceFullRequest_ = 0.f;    // seconds since the crowd last planned a whole path
     Vector3 velocity_{0.f};
     unsigned long long writtenVersion_ = ~0ull;  // transform version after our own write
+    // The values last handed to the crowd, to notice changes of the public fields.
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
+    ObstacleAvoidanceType appliedAvoidance_ = ObstacleAvoidanceType::NoObstacleAvoidance;
 };
 
 }  // namespace engine
+
+ENUM_NAMES(engine::ObstacleAvoidanceType, NoObstacleAvoidance, LowQualityObstacleAvoidance,
+           MedQualityObstacleAvoidance, GoodQualityObstacleAvoidance, HighQualityObstacleAvoidance)
