@@ -143,7 +143,9 @@ TEST_F(SaveFileTest, EditsOutsideTheGame) {
             EXPECT_EQ(now["hashOfSaveData"].get<std::string>().size(), 64u);
         }
         EXPECT_EQ(std::filesystem::exists(path + ".bad"), c.keepsBadCopy);
-        if (c.keepsBadCopy) EXPECT_EQ(Slurp(path + ".bad"), edited) << "the unreadable file is kept as it was";
+        if (c.keepsBadCopy) {
+            EXPECT_EQ(Slurp(path + ".bad"), edited) << "the unreadable file is kept as it was";
+        }
     }
 }
 
