@@ -27,7 +27,9 @@ public:
     // The directional light the renderer uses; null when none is enabled.
     static Light* mainLight();
 
-    FIELDS(Light, type, color, intensity, shadows, shadowStrength, range)
+    // `type` is not authored: content uses that key for the component type, and only directional
+    // lights are drawn.
+    FIELDS(Light, color, intensity, shadows, shadowStrength, range)
 };
 
 }  // namespace engine

@@ -187,7 +187,11 @@ void ParticleSystem::Simulate(float dt) {
             Vector3 d = b - a;
             float len = glm::length(d);
             ParticleRayHit hit;
-            if (len > 1e-6f && query(scene(), a, d / len, len, collision.collidesWith, hit) && hit.object) {
+            // The cast starts 2 cm behind the particle: a step that ended exactly on a surface must
+            // still find it on the next step, and a ray starting within a hair of a face reports nothing.
+            constexpr float kBack = 0.02f;
+            if (len > 1e-6f && query(scene(), a - d / len * kBack, d / len, len + kBack, collision.collidesWith, hit) &&
+                hit.object) {
                 Vector3 worldVel = world ? p.velocity : transform().TransformDirection(p.velocity);
                 events_.push_back({hit.point, hit.normal, worldVel, Ref<GameObject>(hit.object)});
                 if (std::none_of(struck_.begin(), struck_.end(), [&](const Ref<GameObject>& r) { return r == hit.object; }))

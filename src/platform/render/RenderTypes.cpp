@@ -60,11 +60,11 @@ std::shared_ptr<Material> LoadMaterial(const std::string& contentPath, const std
 }
 
 CommandResult Screenshot(const std::vector<std::string>& args) {
-    if (args.size() != 1) return CommandResult::Fail("screenshot: expected one file name");
     RenderService* rs = Engine::HasCurrent() ? Engine::Current().FindService<RenderService>() : nullptr;
     if (!rs || !Engine::Current().windowed()) return CommandResult::Fail("screenshot: not available in headless mode");
-    std::string error;
-    if (!rs->SaveScreenshot(args[0], &error)) return CommandResult::Fail("screenshot: " + error);
+    if (args.size() != 1) return CommandResult::Fail("screenshot: expected one file name");
+    // Taken at the end of the coming frame, once the UI has drawn over the 3D view.
+    rs->RequestScreenshot(args[0]);
     return CommandResult::Ok();
 }
 

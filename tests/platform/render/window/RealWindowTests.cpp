@@ -1,0 +1,162 @@
+// Opens a real GL window (Xvfb or SDL's offscreen driver on Mesa's software GL), draws the fixture
+// scene of lit, textured models, reads the frame back and checks that it shows the scene.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/app/Screen.h"
+#include "platform/core/Assets.h"
+#include "platform/core/ContentLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ScriptHooks.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
+#include "testkit/TestKit.h"
+
+namespace {
+
+using namespace engine;
+
+bool HasOffscreenDriver() {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (std::string(SDL_GetVideoDriver(i)) == "offscreen") return true;
+    return false;
+}
+
+std::string ShotPath(const std::string& stem) {
+    const char* dir = std::getenv("IRONHORN_BIN_DIR");
+    const char* name = std::getenv("IRONHORN_SHOT_NAME");
+    return std::string(dir ? dir : std::filesystem::temp_directory_path().string()) + "/" + stem + "_" +
+           (name ? name : "run") + ".png";
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Assets::ClearCache();
+        Time::Reset();
+        EngineConfig cfg;
+        cfg.contentDir = testkit::FixturePath("render");
+        cfg.dataDir = data_.path();
+        cfg.headless = false;
+        engine_ = std::make_unique<Engine>(cfg);
+        ContentLoader::RegisterCoreAssets();
+        RegisterRenderTypes();
+        WindowSettings ws;
+        ws.title = "Ironhorn render test";
+        std::string error;
+        window_ = Window::Open(ws, &error);
+        const char* display = std::getenv("DISPLAY");
+        bool haveDisplay = display && *display;
+        if (!window_ && !haveDisplay && !HasOffscreenDriver())
+            GTEST_SKIP() << "no display and no offscreen video driver: " << error;
+        ASSERT_TRUE(window_) << error;
+        renderer_ = &engine_->SetService<RenderService>(std::make_unique<RenderService>());
+        Scene& s = engine_->scenes().CreateScene("Lit");
+        ContentLoader::LoadScene(s, "scenes/Lit.json");
+    }
+    void TearDown() override {
+        if (renderer_) renderer_->ReleaseGl();
+        window_.reset();
+        engine_.reset();
+        Assets::ClearCache();
+    }
+    // Median colour of the 5 x 5 pixels around a screen point (pixels from the bottom-left).
+    Rgb At(const std::vector<unsigned char>& rgba, int w, int h, Vector3 screen) const {
+        std::vector<int> r, g, b;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                int x = std::clamp(int(screen.x) + dx, 0, w - 1);
+                int row = std::clamp(h - 1 - int(screen.y) + dy, 0, h - 1);
+                const unsigned char* p = &rgba[(size_t(row) * w + x) * 4];
+                r.push_back(p[0]);
+                g.push_back(p[1]);
+                b.push_back(p[2]);
+            }
+        for (auto* v : {&r, &g, &b}) std::nth_element(v->begin(), v->begin() + 12, v->end());
+        return {r[12], g[12], b[12]};
+    }
+
+    testkit::TempDir data_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Window> window_;
+    RenderService* renderer_ = nullptr;
+};
+
+TEST_F(RealWindow, DrawsTheLitTexturedSceneWithFewDrawCalls) {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        engine_->Frame(1.f / 60.f);
+        if (frame == 2) {
+            ASSERT_TRUE(renderer_->ReadPixels(rgba, w, h));
+        }
+        window_->Swap();
+    }
+    ASSERT_TRUE(renderer_->ready());
+    ASSERT_EQ(w, Screen::width());
+    ASSERT_EQ(h, Screen::height());
+    std::string path = ShotPath("render_window");
+    ASSERT_TRUE(Texture2D::WritePng(path, w, h, rgba.data())) << path;
+    std::printf("screenshot: %s (%s, %s)\n", path.c_str(), window_->glRenderer().c_str(), window_->videoDriver().c_str());
+
+    std::set<int> colours;
+    for (size_t i = 0; i < rgba.size(); i += 4) colours.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+    EXPECT_GT(colours.size(), 1000u) << "a lit, textured, fogged scene has many shades";
+
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // The crate's centre: wood brown (red over green over blue).
+    Rgb crate = At(rgba, w, h, cam->WorldToScreenPoint({2.4f, 0.5f, 0.6f}));
+    EXPECT_GT(crate.r, crate.g) << crate.r << "," << crate.g << "," << crate.b;
+    EXPECT_GT(crate.g, crate.b) << crate.r << "," << crate.g << "," << crate.b;
+    EXPECT_GT(crate.r, 60);
+    // The robot's torso: red and yellow stripes, little blue.
+    Rgb torso = At(rgba, w, h, cam->WorldToScreenPoint({0.f, 1.3f, 0.f}));
+    EXPECT_GT(torso.r, 120) << torso.r << "," << torso.g << "," << torso.b;
+    EXPECT_LT(torso.b, torso.r / 2);
+    // Grass in front of the robot: green first.
+    Rgb grass = At(rgba, w, h, cam->WorldToScreenPoint({0.f, 0.f, -2.5f}));
+    EXPECT_GT(grass.g, grass.r) << grass.r << "," << grass.g << "," << grass.b;
+    EXPECT_GT(grass.g, grass.b);
+    // The sky is the camera's background colour (0.55, 0.7, 0.9).
+    Rgb sky = At(rgba, w, h, {float(w) / 2, float(h) - 3, 0});
+    EXPECT_NEAR(sky.r, 140, 3);
+    EXPECT_NEAR(sky.g, 179, 3);
+    EXPECT_NEAR(sky.b, 230, 3);
+
+    const RenderService::FrameStats& st = renderer_->lastFrame();
+    EXPECT_GT(st.shadowDrawCalls, 0);
+    // Three crates share one draw, the two arms and the two legs one each.
+    EXPECT_LT(st.drawCalls, 25) << st.drawCalls;
+    EXPECT_GT(st.visibleRenderers, 8);
+}
+
+TEST_F(RealWindow, ScreenshotCommandWritesThePngAtTheEndOfTheFrame) {
+    std::string path = ShotPath("render_screenshot_command");
+    std::filesystem::remove(path);
+    const ScriptHooks::Command* cmd = ScriptHooks::FindCommand("screenshot");
+    ASSERT_NE(cmd, nullptr);
+    CommandResult r = (*cmd)({path});
+    EXPECT_TRUE(r.ok) << r.error;
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    auto shot = Texture2D::LoadPng(path);
+    EXPECT_EQ(shot->width(), Screen::width());
+    EXPECT_EQ(shot->height(), Screen::height());
+    EXPECT_EQ((*cmd)({}).error, "screenshot: expected one file name");
+}
+
+}  // namespace
