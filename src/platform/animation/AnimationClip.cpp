@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <tiny_gltf.h>
@@ -138,7 +139,31 @@ Quaternion AnimationClip::Channel::SampleRotation(float t) const {
         float len = glm::length(q);
         return len > 0 ? q / len : Quat::Identity();
     }
-    return glm::slerp(quat(KeyValue(*this, k)), quat(KeyValue(*this, k + 1)), u);
+    const float* ka = KeyValue(*this, k);
+    const float* kb = KeyValue(*this, k + 1);
+    Quaternion a(ka[3], ka[0], ka[1], ka[2]), b(kb[3], kb[0], kb[1], kb[2]);  // unit keys
+    float d = glm::dot(a, b);
+    if (d < 0.f) {
+        b = -b;
+        d = -d;
+    }
+    // Between keys less than ~36 degrees apart a normalised lerp stays within 0.06 degrees of the
+    // spherical path (and is exact at the ends and the middle) for a fraction of its cost.
+    if (d > 0.95f) return glm::normalize(a * (1.f - u) + b * u);
+    return glm::normalize(glm::slerp(a, b, u));
+}
+
+void AnimationClip::Channel::NormalizeKeys() {
+    for (size_t i = 0; i + 3 < values.size(); i += 4) {
+        float len = std::sqrt(values[i] * values[i] + values[i + 1] * values[i + 1] + values[i + 2] * values[i + 2] +
+                              values[i + 3] * values[i + 3]);
+        if (len <= 0.f) {
+            values[i] = values[i + 1] = values[i + 2] = 0.f;
+            values[i + 3] = 1.f;
+            continue;
+        }
+        for (int c = 0; c < 4; ++c) values[i + c] /= len;
+    }
 }
 
 int AnimationClip::FindChannel(const std::string& node, Path path) const {
@@ -199,6 +224,7 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadGltf(const std::string& fullPa
             throw ContentError(where + ": key times and values do not match");
         if (!std::is_sorted(out.times.begin(), out.times.end()))
             throw ContentError(where + ": key times are not ascending");
+        if (out.path == Path::Rotation && out.interpolation != Interpolation::CubicSpline) out.NormalizeKeys();
         clip->channels.push_back(std::move(out));
     }
     clip->ComputeLength();

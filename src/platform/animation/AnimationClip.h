@@ -25,7 +25,8 @@ public:
         int width() const { return path == Path::Rotation ? 4 : 3; }
         // The channel's value at clip time t (seconds), held at the ends.
         Vector3 SampleVector(float t) const;
-        Quaternion SampleRotation(float t) const;
+        Quaternion SampleRotation(float t) const;  // linear and step keys must be unit quaternions
+        void NormalizeKeys();  // makes rotation keys unit length (a zero key becomes identity)
     };
 
     std::string name;
