@@ -23,6 +23,7 @@ constexpr int kQueryNodes = 16384;        // search nodes of path queries; enoug
 constexpr int kMaxPathPolys = 4096;       // polygons of one path query result
 constexpr int kFirstCrowdCapacity = 64;   // agents; the crowd doubles when it fills
 constexpr float kArriveDistance = 0.05f;  // units: closer than this counts as at the destination
+constexpr float kMovedDistance = 1e-3f;   // units: a transform moved further than this was moved by others
 // A moving destination slides the end of the current path (cheap); a whole new path is planned
 // when the slide fails or this many seconds have passed, so a path bent by a long chase straightens.
 constexpr float kFullReplanSeconds = 2.f;
@@ -253,6 +254,7 @@ void NavMesh::PlaceInCrowd(NavMeshAgent& agent) {
     } else {
         t.SetPosition(Vector3(ca->npos[0], ca->npos[1], ca->npos[2]));
     }
+    agent.writtenPosition_ = t.position();
     agent.writtenVersion_ = t.version();
 }
 
@@ -294,11 +296,15 @@ void NavMesh::AfterUpdate(float dt) {
         if (agent->crowdIndex_ < 0) continue;
         Transform& t = agent->transform();
         if (t.version() != agent->writtenVersion_) {
-            // Moved by someone else (a spawner, a script): the agent continues from there.
-            crowd_->removeAgent(agent->crowdIndex_);
-            agent->crowdIndex_ = -1;
-            PlaceInCrowd(*agent);
-            if (agent->crowdIndex_ < 0) continue;
+            agent->writtenVersion_ = t.version();
+            if (glm::distance(t.position(), agent->writtenPosition_) > kMovedDistance) {
+                // Moved by someone else (a spawner, a script): the agent continues from there.
+                // Turning it (aiming at a target) is no move.
+                crowd_->removeAgent(agent->crowdIndex_);
+                agent->crowdIndex_ = -1;
+                PlaceInCrowd(*agent);
+                if (agent->crowdIndex_ < 0) continue;
+            }
         }
         ApplyParams(*agent);
         if (agent->isStopped) {
@@ -332,12 +338,13 @@ void NavMesh::AfterMove(NavMeshAgent& agent, float dt) {
     agent.velocity_ = Vector3(a->vel[0], a->vel[1], a->vel[2]);
     Transform& t = agent.transform();
     const Vector3 flat(agent.velocity_.x, 0.f, agent.velocity_.z);
-    if (agent.angularSpeed > 0.f && glm::dot(flat, flat) > 1e-4f) {
+    if (agent.updateRotation && agent.angularSpeed > 0.f && glm::dot(flat, flat) > 1e-4f) {
         const Quaternion facing = Quat::LookRotation(glm::normalize(flat));
         t.SetPositionAndRotation(pos, Quat::RotateTowards(t.rotation(), facing, agent.angularSpeed * dt));
     } else {
         t.SetPosition(pos);
     }
+    agent.writtenPosition_ = t.position();
     agent.writtenVersion_ = t.version();
 
     if (!agent.hasTarget_ || agent.arrived_) return;

@@ -30,6 +30,7 @@ public:
     float radius = 0.5f;            // units, > 0: keeps others this far off
     float height = 2.f;             // units, > 0
     bool isStopped = false;         // true: brakes and stays; destinations given meanwhile wait
+    bool updateRotation = true;     // false: leaves the facing to other components (aiming)
     ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
 
     // Walks to the nav-mesh point nearest `target`. False, keeping the current destination, when
@@ -54,7 +55,7 @@ public:
     void OnDestroy() override;
 
     FIELDS(NavMeshAgent, speed, acceleration, angularSpeed, stoppingDistance, radius, height, isStopped,
-           obstacleAvoidanceType)
+           updateRotation, obstacleAvoidanceType)
     METHODS(NavMeshAgent, ResetPath)
 
 private:
@@ -81,6 +82,7 @@ private:
     float sinceFullRequest_ = 0.f;    // seconds since the crowd last planned a whole path
     Vector3 velocity_{0.f};
     unsigned long long writtenVersion_ = ~0ull;  // transform version after our own write
+    Vector3 writtenPosition_{0.f};              // world position the crowd last gave the transform
     // The values last handed to the crowd, to notice changes of the public fields.
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
     ObstacleAvoidanceType appliedAvoidance_ = ObstacleAvoidanceType::NoObstacleAvoidance;

@@ -13,6 +13,14 @@ using navtest::NavLevel;
 
 namespace {
 
+// Turns its object towards a fixed point every frame, as an enemy's aiming does.
+class Aim : public Component {
+public:
+    Vector3 at{0, 0, 0};
+    void Update() override { transform().LookAt(at); }
+    FIELDS(Aim, at)
+};
+
 class NavMeshAgentTest : public ::testing::Test {
 protected:
     testkit::TempDir data;
@@ -212,6 +220,19 @@ TEST_F(NavMeshAgentTest, AnAgentMovedByItsTransformOrWarpedCarriesOnFromThere) {
     EXPECT_FALSE(agent->Warp({0, 0, 60}));
 }
 
+TEST_F(NavMeshAgentTest, AnAgentTurnedByAnotherComponentKeepsWalking) {
+    level.Ground(10);
+    NavMeshAgent* agent = level.Agent("Gunner", {-6, 0, -6});
+    agent->updateRotation = false;
+    agent->gameObject().AddComponent<Aim>()->at = {0, 0, 8};
+    ASSERT_TRUE(agent->SetDestination({6, 0, -6}));
+    ASSERT_TRUE(level.StepUntil([&] { return !agent->hasPath(); }, 6.f)) << "12 units at 3.5 per second";
+    EXPECT_LT(Flat(agent->transform().position(), {6, 0, -6}), 0.2f);
+    const Vector3 facing = agent->transform().forward();
+    const Vector3 toAim = glm::normalize(Vector3(0, 0, 8) - agent->transform().position());
+    EXPECT_GT(glm::dot(facing, toAim), 0.99f) << "the facing stayed the aiming component's";
+}
+
 TEST_F(NavMeshAgentTest, AnAgentPlacedOffTheMeshIsReportedOnceAndStays) {
     level.Ground(10);
     NavMeshAgent* agent = level.Agent("Lost", {40, 0, 40});
@@ -222,6 +243,22 @@ TEST_F(NavMeshAgentTest, AnAgentPlacedOffTheMeshIsReportedOnceAndStays) {
     agent->SetEnabled(true);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"[warning] NavMeshAgent on \"Lost\": no nav-mesh near (40.00, 0.00, 40.00)"}));
     EXPECT_EQ(agent->transform().position(), Vector3(40, 0, 40));
+}
+
+TEST_F(NavMeshAgentTest, ARebuiltMeshTakesOverItsAgentsAndTheirDestinations) {
+    level.Ground(12);
+    GameObject* wall = level.Wall("Gate", {0, 0, 0}, {1, 0, 24});  // closes the ground off from side to side
+    NavMeshAgent* agent = level.Agent("Walker", {-5, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    level.Step(120);
+    EXPECT_LT(agent->transform().position().x, -0.5f) << "the gate is shut";
+
+    wall->SetActive(false);
+    level.nav().Rebuild();
+    EXPECT_EQ(level.nav().origin(), NavMesh::Origin::Built);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(level.StepUntil([&] { return !agent->hasPath(); }, 10.f));
+    EXPECT_LT(Flat(agent->transform().position(), {5, 0, 0}), 0.2f);
 }
 
 TEST_F(NavMeshAgentTest, FrozenTimeHoldsAgentsWhereTheyAre) {
