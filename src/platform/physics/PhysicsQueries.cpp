@@ -39,21 +39,6 @@ bool CheckCast(const char* what, const Vector3& origin, const Vector3& direction
     return true;
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, int mask, QueryTriggerInteraction t)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-    int mask;
-    QueryTriggerInteraction triggers;
-    int child = -1;
-};
-
 // Objects a sphere overlaps where it starts (Bullet would report them at distance 0).
 struct StartOverlaps : btCollisionWorld::ContactResultCallback {
     StartOverlaps(const btCollisionObject* self, int mask, QueryTriggerInteraction t) : self(self), mask(mask), triggers(t) {}
@@ -118,6 +103,92 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     size_t first;
 };
 
+// The closest hit of a ray, found through Bullet's broadphase. Boxes and spheres (the city's blocks,
+// the crates and balls) are tested exactly here; other shapes go through Bullet's own ray test.
+struct ClosestRay : btBroadphaseRayCallback {
+    ClosestRay(const btVector3& from, const btVector3& dir, float length, int mask, QueryTriggerInteraction t)
+        : from(from), dir(dir), best(length), mask(mask), triggers(t) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.f;
+        }
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (Accepts(o, mask, triggers)) Test(o, o->getCollisionShape(), o->getWorldTransform(), -1);
+        return true;
+    }
+    void Test(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t, int child) {
+        switch (shape->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: Box(o, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, child); break;
+        case SPHERE_SHAPE_PROXYTYPE: Sphere(o, static_cast<const btSphereShape*>(shape)->getRadius(), t, child); break;
+        case COMPOUND_SHAPE_PROXYTYPE: {
+            auto* c = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < c->getNumChildShapes(); ++i) Test(o, c->getChildShape(i), t * c->getChildTransform(i), i);
+            break;
+        }
+        default: General(o, shape, t, child); break;
+        }
+    }
+    // Slabs in the box's own frame; a ray that starts inside reports nothing, as for every shape.
+    void Box(const btCollisionObject* o, const btVector3& half, const btTransform& t, int child) {
+        btMatrix3x3 inv = t.getBasis().transpose();
+        btVector3 lo = inv * (from - t.getOrigin());
+        btVector3 ld = inv * dir;
+        float enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(ld[i]) < 1e-12f) {
+                if (std::fabs(lo[i]) > half[i]) return;
+                continue;
+            }
+            float a = (-half[i] - lo[i]) / ld[i], b = (half[i] - lo[i]) / ld[i];
+            if (a > b) std::swap(a, b);
+            if (a > enter) {
+                enter = a;
+                axis = i;
+            }
+            exit = std::min(exit, b);
+            if (enter > exit) return;
+        }
+        if (axis < 0 || enter < 0.f || enter > best) return;
+        btVector3 n(0, 0, 0);
+        n[axis] = ld[axis] > 0.f ? -1.f : 1.f;
+        Keep(o, child, enter, t.getBasis() * n);
+    }
+    void Sphere(const btCollisionObject* o, float r, const btTransform& t, int child) {
+        btVector3 m = from - t.getOrigin();
+        float b = m.dot(dir), c = m.dot(m) - r * r;
+        if (c <= 0.f || b > 0.f) return;  // starts inside, or points away
+        float disc = b * b - c;
+        if (disc < 0.f) return;
+        float hitAt = -b - std::sqrt(disc);
+        if (hitAt > best) return;
+        Keep(o, child, hitAt, (from + dir * hitAt - t.getOrigin()) / r);
+    }
+    void General(const btCollisionObject* o, const btCollisionShape* shape, const btTransform& t, int child) {
+        btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), from + dir * best);
+        btCollisionWorld::ClosestRayResultCallback cb(a.getOrigin(), b.getOrigin());
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), shape, t, cb);
+        if (!cb.hasHit()) return;
+        Keep(o, child, cb.m_closestHitFraction * best, cb.m_hitNormalWorld);
+    }
+    void Keep(const btCollisionObject* o, int child, float at, const btVector3& n) {
+        best = at;
+        hitObject = o;
+        hitChild = child;
+        normal = n;
+    }
+
+    btVector3 from, dir;
+    float best;
+    int mask;
+    QueryTriggerInteraction triggers;
+    const btCollisionObject* hitObject = nullptr;
+    int hitChild = -1;
+    btVector3 normal{0, 0, 0};
+};
+
 void FillHit(RaycastHit& hit, const btCollisionObject* o, int child, const btVector3& point, const btVector3& normal,
              float distance) {
     hit.point = FromBt(point);
@@ -133,11 +204,24 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     Vector3 dir;
     float length;
     if (!CheckCast("Raycast", origin, direction, maxDistance, dir, length)) return false;
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback cb(from, to, layerMask, triggers);
-    world_->rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    FillHit(hit, cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * length);
+    ClosestRay ray(ToBt(origin), ToBt(dir), length, layerMask, triggers);
+    // Most rays stop near their start: walk the broadphase in growing pieces and stop at the first
+    // piece that holds a hit (anything hit within a piece overlaps it, so nothing nearer is missed).
+    btBroadphaseInterface* broadphase = world_->getBroadphase();
+    const btVector3 none(0, 0, 0);
+    float start = 0.f;
+    for (float piece = 8.f; start < length; piece *= 4.f) {
+        float end = std::min(length, start + piece);
+        ray.m_lambda_max = end - start;
+        broadphase->rayTest(ray.from + ray.dir * start, ray.from + ray.dir * end, ray, none, none);
+        if (ray.hitObject && ray.best <= end) break;
+        start = end;
+    }
+    if (!ray.hitObject) return false;
+    hit.point = FromBt(ray.from + ray.dir * ray.best);
+    hit.normal = Vec3::Normalized(FromBt(ray.normal));
+    hit.distance = ray.best;
+    hit.collider = PhysicsWorld::ColliderOf(ray.hitObject, ray.hitChild);
     return hit.collider != nullptr;
 }
 

@@ -314,6 +314,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b->setUserPointer(&rb);
     b->setUserIndex(rb.gameObject().layer & 31);
     b->setUserIndex2(KindBody);
+    // Gyroscopic terms cost a solve per body and step and change nothing a player could see.
+    b->setFlags(b->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rb.seenLayer_ = rb.gameObject().layer;
     Transform& t = rb.transform();
     Vector3 p = t.position();
@@ -392,7 +394,10 @@ void PhysicsWorld::RebuildCompound(Rigidbody& rb) {
     if (!b) return;
     std::unique_ptr<btCompoundShape> old = std::move(rb.compound_);
     Vector3 scale = rb.transform().lossyScale();
-    if (!rb.parts_.empty()) {
+    if (rb.parts_.size() == 1 && rb.parts_[0]->center == Vector3(0.f)) {
+        // One centred shape needs no compound: Bullet then picks its direct pair algorithms.
+        b->setCollisionShape(rb.parts_[0]->shape_.get());
+    } else if (!rb.parts_.empty()) {
         rb.compound_ = std::make_unique<btCompoundShape>(true, int(rb.parts_.size()));
         for (Collider* c : rb.parts_) {
             btTransform local;
@@ -469,7 +474,7 @@ void PhysicsWorld::SyncBodyProperties(Rigidbody& rb) {
     } else {
         b->setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
-        if (rb.compound_) rb.compound_->calculateLocalInertia(rb.mass, inertia);
+        if (!rb.parts_.empty()) b->getCollisionShape()->calculateLocalInertia(rb.mass, inertia);
         else inertia = btVector3(1, 1, 1) * (0.1f * rb.mass);  // no shape: a small ball's
         b->setMassProps(rb.mass, inertia);
         if (kinematicChanged) b->forceActivationState(ACTIVE_TAG);
@@ -611,6 +616,16 @@ void PhysicsWorld::GatherContacts() {
         const btCollisionObject* o1 = m->getBody1();
         bool trigger = IsTrigger(o0) || IsTrigger(o1);
         if (!trigger && !IsDynamic(o0) && !IsDynamic(o1)) continue;
+        // Bullet keeps old points of a manifold for a while after the shapes part; a trigger must
+        // only count this step's points, so its manifold starts empty each step. Pairs Bullet will not
+        // test next step (both asleep) keep theirs, since nothing moves.
+        struct ClearAfter {
+            btPersistentManifold* m;
+            bool on;
+            ~ClearAfter() {
+                if (on) m->clearManifold();
+            }
+        } clear{m, trigger && (o0->isActive() || o1->isActive())};
         for (int k = 0; k < np; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             Collider* ca = ColliderOf(o0, pt.m_index0);

@@ -31,9 +31,10 @@ TEST_F(TriggerTest, BallCrossingAZoneEntersAndExitsOnceOnBothSides) {
         if (exitedAt < 0 && calls.size() > 2) exitedAt = i;
     }
     EXPECT_EQ(calls, (std::vector<std::string>{"Zone enter Ball", "Ball enter Zone", "Zone exit Ball", "Ball exit Zone"}));
-    // Its surface reaches the zone past x = -1.25 (step 18) and leaves it past x = 1.25 (step 43).
-    EXPECT_NEAR(enteredAt, 18, 1);
-    EXPECT_NEAR(exitedAt, 43, 1);
+    // Its surface reaches the zone once x > -1.25 (after step 18) and leaves it once x > 1.25 (after
+    // step 43); a step tests the poses the one before left, so each is reported one step later.
+    EXPECT_EQ(enteredAt, 19);
+    EXPECT_EQ(exitedAt, 44);
 }
 
 enum class Ending { DisableBallCollider, DisableZoneCollider, DeactivateBall, DeactivateZoneParent, DestroyBall, DestroyBallNow, DestroyZone };
