@@ -17,7 +17,7 @@ class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;
     std::shared_ptr<Sprite> overrideSprite;  // shown in place of sprite while set
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;  // "imageType" in content ("type" names the component)
     FillMethod fillMethod = FillMethod::Horizontal;
     // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.
     // Radial360: the start angle: 0 bottom, 1 right, 2 top, 3 left.
@@ -29,7 +29,7 @@ public:
     // The fraction actually shown: 1 for simple images, fillAmount clamped to 0..1 for filled ones.
     float shownFill() const;
 
-    FIELDS_WITH_BASE(Image, Graphic, sprite, overrideSprite, type, fillMethod, fillOrigin, fillClockwise, fillAmount)
+    FIELDS_WITH_BASE(Image, Graphic, sprite, overrideSprite, imageType, fillMethod, fillOrigin, fillClockwise, fillAmount)
 };
 
 }  // namespace engine

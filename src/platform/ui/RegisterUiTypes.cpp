@@ -36,7 +36,7 @@ void DescribeUi(const GameObject& g, nlohmann::ordered_json& out) {
         const auto& s = im->activeSprite();
         j["sprite"] = s ? nlohmann::ordered_json(Assets::PathOf(s.get())) : nlohmann::ordered_json(nullptr);
         j["color"] = ColorJson(im->color);
-        j["type"] = std::string(EnumName(im->type));
+        j["imageType"] = std::string(EnumName(im->imageType));
         j["fillAmount"] = std::isfinite(im->fillAmount) ? nlohmann::ordered_json(im->fillAmount) : nlohmann::ordered_json(nullptr);
         out["image"] = j;
     }

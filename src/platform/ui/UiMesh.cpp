@@ -113,7 +113,7 @@ void UiMesh::AddImage(const Image& im, const ScreenRect& r, Color tint, float al
     Begin(s ? UiBatch::Picture : UiBatch::Plain, s);
     float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (im.type == ImageType::Filled && fill < 1.f) {
+    if (im.imageType == ImageType::Filled && fill < 1.f) {
         switch (im.fillMethod) {
             case FillMethod::Horizontal:
                 if (im.fillOrigin == 1) x0 = x1 - r.width * fill, u0 = 1.f - fill;

@@ -56,7 +56,7 @@ TEST(FilledImage, ShowsTheClampedFillAmount) {
     };
     for (const Case& c : cases) {
         Image im;
-        im.type = ImageType::Filled;
+        im.imageType = ImageType::Filled;
         im.fillMethod = c.method;
         im.fillOrigin = c.origin;
         im.fillAmount = c.amount;
@@ -77,7 +77,7 @@ TEST(FilledImage, ShowsTheClampedFillAmount) {
 
 TEST(FilledImage, TheTextureIsCutWithTheQuadNotSqueezed) {
     Image im;
-    im.type = ImageType::Filled;
+    im.imageType = ImageType::Filled;
     im.fillAmount = 0.25f;
     UiMesh mesh;
     mesh.AddImage(im, kRect, Color::White(), 1.f);
@@ -98,7 +98,7 @@ TEST(FilledImage, RadialFillSweepsLikeAClockHand) {
     };
     for (const Case& c : cases) {
         Image im;
-        im.type = ImageType::Filled;
+        im.imageType = ImageType::Filled;
         im.fillMethod = FillMethod::Radial360;
         im.fillOrigin = 2;  // from the top
         im.fillAmount = c.amount;
