@@ -8,6 +8,8 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Avatar.h"
 #include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ScriptHooks.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace engine {
@@ -43,6 +45,16 @@ void RegisterAnimationTypes() {
         } catch (const ContentError& e) {
             throw ContentError(Assets::DisplayPath(contentPath) + ": " + e.what());
         }
+    });
+    // `dump PATH` and `tree` show an animated object's base-layer state, for scripted runs.
+    ScriptHooks::RegisterDescriber([](const GameObject& g, nlohmann::ordered_json& out) {
+        const Animator* a = g.GetComponent<Animator>();
+        if (!a || !a->controller) return;
+        AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
+        nlohmann::ordered_json j;
+        j["state"] = std::string(info.fullPath());
+        j["normalizedTime"] = info.normalizedTime;
+        out["animator"] = std::move(j);
     });
     Assets::RegisterLoader<Avatar>([](const std::string& contentPath, const std::string& fullPath) {
         try {

@@ -1,5 +1,6 @@
-// Makes the animation module known to content: the Animator component and the clip, controller
-// and rig asset loaders. Called once at start-up (app/RegisterTypes.cpp).
+// Makes the animation module known to content: the Animator component, the clip, controller and
+// rig asset loaders, and the animator line of `dump` / `tree`. Called once at start-up
+// (app/RegisterTypes.cpp).
 #pragma once
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include "AnimTestKit.h"
 #include "Recorder.h"
 #include "platform/core/ContentLoader.h"
+#include "platform/core/ScriptHooks.h"
 
 using namespace animtest;
 
@@ -146,6 +147,20 @@ TEST(AnimationContent, AnAnimatorAuthoredInASceneRunsWithItsFields) {
     e.Step(1);
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Melee1"));
     EXPECT_EQ(Journal().back(), "enter Base Layer.Melee1 layer 0 tag melee");
+}
+
+TEST(AnimationContent, ScriptedRunsSeeTheBaseLayerStateOfAnAnimatedObject) {
+    AnimEngine e;
+    Rig rig = MakeRig(e.scene(), Controller(R"({"layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})"));
+    e.Step(30);
+    nlohmann::ordered_json out;
+    ScriptHooks::Describe(*rig.character, out);
+    ASSERT_TRUE(out.contains("animator"));
+    EXPECT_EQ(out["animator"]["state"], "Base Layer.Idle");
+    EXPECT_NEAR(out["animator"]["normalizedTime"].get<float>(), 0.5f, 1e-4f);
+    nlohmann::ordered_json plain;
+    ScriptHooks::Describe(rig.hips->gameObject(), plain);
+    EXPECT_FALSE(plain.contains("animator"));
 }
 
 }  // namespace
