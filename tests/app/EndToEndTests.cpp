@@ -97,3 +97,41 @@ TEST(EndToEnd, TheSplashPassesToTheMainMenuAfterItsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EndToEnd, TheConsentSceneAsksOnceThenPassesStraightToTheSplash) {
+    testkit::TempDir data;
+    std::string script = data.File("first.txt");
+    std::ofstream(script) << "wait 0.2\ndump Canvas/ConsentPanel\nclick Canvas/ConsentPanel/PrivacyPolicy\nwait 0.2\n"
+                             "dump\nclick Canvas/ConsentPanel/Accept\nwait 0.2\ndump\n";
+    auto r = RunIronhorn({"--headless", "--data-dir", data.path(), "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string panel, afterPrivacy, afterAccept;
+    std::getline(lines, panel);
+    std::getline(lines, afterPrivacy);
+    std::getline(lines, afterAccept);
+    EXPECT_EQ(nlohmann::json::parse(panel)["active"], true) << "the panel shows on a fresh installation";
+    EXPECT_EQ(nlohmann::json::parse(afterPrivacy)["scene"], "Consent") << "the privacy page keeps the scene";
+    EXPECT_EQ(nlohmann::json::parse(afterAccept)["scene"], "SplashScreen");
+    auto settings = nlohmann::json::parse(std::ifstream(data.path() + "/settings.json"));
+    EXPECT_EQ(settings["LinkTrue"], 1);
+
+    std::string again = data.File("again.txt");
+    std::ofstream(again) << "wait 0.1\ndump\n";
+    auto second = RunIronhorn({"--headless", "--data-dir", data.path(), "--script", again});
+    EXPECT_EQ(nlohmann::json::parse(second.out)["scene"], "SplashScreen") << "no question the second time";
+}
+
+TEST(EndToEnd, ThePrivacyButtonAloneStoresNoConsent) {
+    testkit::TempDir data;
+    std::string script = data.File("s.txt");
+    std::ofstream(script) << "wait 0.2\nclick Canvas/ConsentPanel/PrivacyPolicy\nwait 0.2\n";
+    auto r = RunIronhorn({"--headless", "--data-dir", data.path(), "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "/settings.json") &&
+                 nlohmann::json::parse(std::ifstream(data.path() + "/settings.json")).contains("LinkTrue"));
+}
+
+}  // namespace

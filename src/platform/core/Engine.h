@@ -54,12 +54,14 @@ public:
     // A global service of type T, made on first use (input layers, UI event system, renderer, audio).
     template <class T>
     T& GetService() {
-        auto& slot = services_[std::type_index(typeid(T))];
-        if (!slot) {
-            slot = std::make_unique<T>();
-            SortServices();
-        }
-        return static_cast<T&>(*slot);
+        // Built before it is listed: its constructor may ask for other services.
+        auto key = std::type_index(typeid(T));
+        if (auto it = services_.find(key); it != services_.end()) return static_cast<T&>(*it->second);
+        auto made = std::make_unique<T>();
+        T& ref = *made;
+        services_[key] = std::move(made);
+        SortServices();
+        return ref;
     }
     template <class T>
     T* FindService() const {

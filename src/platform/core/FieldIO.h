@@ -201,12 +201,12 @@ void FieldReader::Read(const nlohmann::json& j, T& out) {
         }
     } else if constexpr (IsEvent<T>::value) {
         Expect(j.is_array(), "an array of listeners");
+        // Sized first: reference fix-ups keep the address of each listener's target.
         out.persistent().clear();
+        out.persistent().resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             ctx_.fieldPath.back() += "[" + std::to_string(i) + "]";
-            PersistentListener l;
-            ReadListener(j[i], l);
-            out.AddPersistent(std::move(l));
+            ReadListener(j[i], out.persistent()[i]);
             auto& p = ctx_.fieldPath.back();
             p.erase(p.rfind('['));
         }

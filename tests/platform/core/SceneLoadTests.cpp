@@ -26,6 +26,11 @@ public:
     Ref<GameObject> friend_;
     std::vector<std::shared_ptr<SceneTemplate>> spawns;
     int awakeSawFriend = -1;  // 1 when the reference was already resolved in Awake
+    Event<> poked;             // authored listeners
+    int pokes = 0;
+    void Poke() { ++pokes; }
+    static void VisitMethods(MethodTable& t) { t.Add("Poke", &Marker::Poke); }
+    using MethodsOwner = Marker;
     void Awake() override {
         awakeSawFriend = friend_ ? 1 : 0;
         if (survive) DontDestroyOnLoad(gameObject());
@@ -37,6 +42,7 @@ public:
         v("survive", self.survive);
         v("friend", self.friend_);
         v("spawns", self.spawns);
+        v("poked", self.poked);
     }
     static constexpr std::string_view TypeName = "Marker";
 };
@@ -69,6 +75,12 @@ TEST_F(SceneLoadTest, ASceneFileBuildsObjectsWithFieldsReferencesAndTemplates) {
     EXPECT_EQ(m->awakeSawFriend, 1) << "references are resolved before Awake";
     ASSERT_EQ(m->spawns.size(), 1u);
     EXPECT_EQ(m->spawns[0]->path(), "templates/Pickup.json");
+
+    // An authored listener reaches its target, resolved by id like any reference.
+    ASSERT_EQ(m->poked.persistentCount(), 2);
+    m->poked.Invoke();
+    ASSERT_TRUE(GameObject::Find("Keeper"));
+    EXPECT_EQ(GameObject::Find("Keeper")->GetComponent<Marker>()->pokes, 2);
 
     GameObject* child = m->friend_.get();
     EXPECT_FALSE(child->activeSelf());
