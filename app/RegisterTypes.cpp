@@ -1,6 +1,7 @@
 // One line per module: its RegisterXTypes() function (component types, asset loaders, script commands).
 #include "RegisterTypes.h"
 
+#include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/audio/RegisterAudioTypes.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes();
     RegisterSessionTypes();
     RegisterMenuTypes();
+    RegisterLevelTypes();
 }
 
 }  // namespace app
