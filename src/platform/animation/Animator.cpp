@@ -45,12 +45,10 @@ Animator::~Animator() = default;
 
 void Animator::OnEnable() {
     scene().GetService<AnimationSystem>().Add(this);
-    registered_ = true;
 }
 
 void Animator::OnDisable() {
     if (auto* s = scene().FindService<AnimationSystem>()) s->Remove(this);
-    registered_ = false;
 }
 
 // ---------------------------------------------------------------- set-up

@@ -12,6 +12,10 @@
 // States: a transition leaves its source state at once (OnStateExit) and makes the destination the
 // current state (OnStateEnter, always after that exit); the source only fades out of the pose over
 // the blend duration. While a layer fades no new transition starts; set triggers wait.
+//
+// Events: crossed clip times are queued while the animators of the scene are posed and sent once
+// all of them are done. A blend tree sends the events of its strongest motion only; a state that
+// is fading out still sends its own (an effect it switched on is switched off on time).
 #pragma once
 
 #include <array>
@@ -205,7 +209,6 @@ private:
     Vector3 deltaLocal_{0.f};  // this frame's root motion in the root node's parent space
     bool animating_ = false;   // inside Animate: a controller swap waits for the next frame
     mutable std::vector<std::string> warned_;
-    bool registered_ = false;
 };
 
 }  // namespace engine

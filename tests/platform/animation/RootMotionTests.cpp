@@ -74,7 +74,9 @@ TEST(RootMotion, AComponentThatReadsTheDeltaInOnAnimatorMoveTakesTheMotionOver) 
         EXPECT_EQ(taker->calls, 59) << what << ": called every animated frame";
         EXPECT_NEAR(rig.character->transform().position().z, c.objectZ * 59 / 60.f, 2e-3f) << what;
         EXPECT_NEAR(rig.hips->localPosition().z, c.hipsZ * 59 / 60.f, 2e-3f) << what;
-        if (c.read) EXPECT_NEAR(taker->travelled.z, 2.f * 59 / 60.f, 2e-3f) << what << ": the deltas are reported";
+        if (c.read) {
+            EXPECT_NEAR(taker->travelled.z, 2.f * 59 / 60.f, 2e-3f) << what << ": the deltas are reported";
+        }
     }
 }
 
