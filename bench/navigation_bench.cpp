@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshGeometryProviders.h"
 #include "platform/navigation/NavMeshSource.h"
 
 using namespace engine;
@@ -72,6 +73,20 @@ void BM_NavMeshBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same build on one thread: the work itself, whatever else the machine is doing.
+void BM_NavMeshBuildOneThread(benchmark::State& state) {
+    Log::SetStderr(false);
+    City city("");
+    NavMeshGeometry geometry;
+    NavMeshGeometryProviders::Collect(*city.engine->scenes().activeScene(), geometry);
+    for (auto _ : state) {
+        NavMeshData data = NavMeshBuilder::Build(geometry, NavMeshSettings{}, nullptr, 1);
+        benchmark::DoNotOptimize(data.tiles.data());
+    }
+    state.counters["triangles"] = geometry.triangleCount();
+}
+BENCHMARK(BM_NavMeshBuildOneThread)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_NavMeshCachedLoad(benchmark::State& state) {
     Log::SetStderr(false);
