@@ -11,7 +11,7 @@
 
 std::string IronhornPath() {
     const char* bin = std::getenv("IRONHORN_BIN_DIR");
-    return std::string(bin ? bin : "build/debug") + "/app/ironhorn";
+    return std::string(bin ? bin : IRONHORN_BINARY_DIR) + "/app/ironhorn";
 }
 
 static std::string Quote(const std::string& s) {

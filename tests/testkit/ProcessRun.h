@@ -12,4 +12,5 @@ struct ProcessResult {
 
 // `args` is appended to the executable's path; each argument is single-quoted for the shell.
 ProcessResult RunIronhorn(const std::vector<std::string>& args);
+// The executable of this build tree (IRONHORN_BIN_DIR in the environment overrides it).
 std::string IronhornPath();
