@@ -17,11 +17,15 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     }
     auto f = std::make_unique<Font>();
     f->atlas_.assign(size_t(kAtlasWidth) * kAtlasHeight, 0);
-    if (stbtt_BakeFontBitmap(ttf.data(), 0, kBakePixels, f->atlas_.data(), kAtlasWidth, kAtlasHeight, kFirstChar,
-                             kCharCount, f->chars_) == 0) {
+    int used = stbtt_BakeFontBitmap(ttf.data(), 0, kBakePixels, f->atlas_.data(), kAtlasWidth, kAtlasHeight, kFirstChar,
+                                    kCharCount, f->chars_);
+    // 0 or less: the glyphs did not fit; they must also leave the bottom rows for the white block.
+    if (used <= 0 || used > kAtlasHeight - 2) {
         Log::Error("UI font " + path + " does not fit its glyph atlas; text is not drawn");
         return nullptr;
     }
+    for (int y = kAtlasHeight - 2; y < kAtlasHeight; ++y)
+        for (int x = kAtlasWidth - 2; x < kAtlasWidth; ++x) f->atlas_[size_t(y) * kAtlasWidth + x] = 255;
     int ascent, descent, gap;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     float s = stbtt_ScaleForPixelHeight(&info, kBakePixels);

@@ -25,6 +25,10 @@ public:
     float ascent() const { return ascent_; }                 // bake pixels above the baseline
     float lineHeight() const { return lineHeight_; }         // bake pixels from line to line
     const std::vector<unsigned char>& atlas() const { return atlas_; }
+    // A fully covered texel of the atlas: plain coloured quads sample it, so they share the text's
+    // texture and draw call.
+    float whiteU() const { return (float(kAtlasWidth) - 1.f) / float(kAtlasWidth); }
+    float whiteV() const { return (float(kAtlasHeight) - 1.f) / float(kAtlasHeight); }
 
 
 private:

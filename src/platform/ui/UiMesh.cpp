@@ -50,6 +50,7 @@ void UiMesh::Begin(UiBatch::Kind kind, const Sprite* sprite) {
 }
 
 void UiMesh::Vertex(float x, float y, float u, float v, Color c) {
+    if (flatUv_) u = whiteU_, v = whiteV_;
     vertices_.push_back({x, y, u, v, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
     ++batches_.back().count;
 }
@@ -110,7 +111,12 @@ void UiMesh::AddImage(const Image& im, const ScreenRect& r, Color tint, float al
     float fill = im.shownFill();
     if (fill <= 0.f) return;
     const Sprite* s = im.activeSprite().get();
-    Begin(s ? UiBatch::Picture : UiBatch::Plain, s);
+    Begin(s ? UiBatch::Picture : plainKind_, s);
+    flatUv_ = !s && plainKind_ == UiBatch::Glyphs;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{flatUv_};
     float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (im.imageType == ImageType::Filled && fill < 1.f) {
@@ -201,10 +207,12 @@ void UiMesh::AddLabel(std::string_view text, Color color, const LabelStyle& t, c
 void UiMesh::AddDropdownList(const Dropdown& d, const UiElement& e, const Font* font) {
     for (int i = 0; i < int(d.options.size()); ++i) {
         ScreenRect r = d.OptionRect(i);
-        Begin(UiBatch::Plain, nullptr);
+        Begin(plainKind_, nullptr);
+        flatUv_ = plainKind_ == UiBatch::Glyphs;
         Color bg = i == d.value ? Color{0.85f, 0.85f, 0.85f, 1} : Color::White();
         bg.a *= e.alpha;
         Quad(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1, bg);
+        flatUv_ = false;
         if (font) {
             ScreenRect inner{r.x + 10 * e.scale, r.y, r.width - 20 * e.scale, r.height};
             AddLabel(d.options[size_t(i)].text, Color::Black(), {int(d.itemHeight * 0.5f), TextAnchor::MiddleLeft, false, false, 1.f},
@@ -215,6 +223,8 @@ void UiMesh::AddDropdownList(const Dropdown& d, const UiElement& e, const Font* 
 
 void UiMesh::Build(const UiLayout& layout, const Font* font) {
     Clear();
+    plainKind_ = font ? UiBatch::Glyphs : UiBatch::Plain;
+    if (font) whiteU_ = font->whiteU(), whiteV_ = font->whiteV();
     const auto& els = layout.elements();
     const UiElement* openList = nullptr;
     const Canvas* canvas = nullptr;

@@ -28,6 +28,7 @@ struct UiVertex {
 };
 
 struct UiBatch {
+    // Plain: the white texture (no font). Glyphs: the font atlas, which also holds plain quads.
     enum Kind : uint8_t { Plain, Picture, Glyphs } kind = Plain;
     const Sprite* sprite = nullptr;  // for Picture
     int first = 0, count = 0;        // vertices
@@ -68,6 +69,10 @@ private:
         int begin, end;
         float width;
     };
+    // Plain quads go into the font atlas's batch when there is a font, sampling its white texel.
+    UiBatch::Kind plainKind_ = UiBatch::Plain;
+    float whiteU_ = 0.5f, whiteV_ = 0.5f;
+    bool flatUv_ = false;  // the current quad samples the white texel only
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
     std::vector<TextRun> runs_;

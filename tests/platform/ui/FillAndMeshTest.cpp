@@ -223,3 +223,28 @@ TEST_F(TextMesh, RichTextColoursTheGlyphsAndTheTagsAreNotDrawn) {
     mesh.AddText(t, {0, 0, 2000, 100}, 1.f, 1.f, *font);
     EXPECT_GT(mesh.vertices().size(), 20u * 6u) << "without rich text the tag is plain text";
 }
+
+TEST_F(TextMesh, PlainQuadsAndLabelsShareOneBatchAndPicturesBreakIt) {
+    ASSERT_NE(font, nullptr);
+    UiScene ui;
+    GameObject* canvas = ui.MakeCanvas();
+    for (int i = 0; i < 3; ++i) {
+        Button* b = ui.MakeButton("B" + std::to_string(i), canvas, {float(i) * 300, 0}, {200, 100}, nullptr);
+        ui.Element("Label", &b->gameObject(), {0, 0}, {200, 100})->AddComponent<Text>()->text = "Go";
+    }
+    ui.layout().Layout();
+    UiMesh mesh;
+    mesh.Build(ui.layout(), font);
+    ASSERT_EQ(mesh.batches().size(), 1u) << "three buttons and their labels in one draw call";
+    EXPECT_EQ(mesh.batches()[0].kind, UiBatch::Glyphs);
+    const UiVertex& plain = mesh.vertices()[0];
+    EXPECT_FLOAT_EQ(plain.u, font->whiteU());
+    EXPECT_FLOAT_EQ(plain.v, font->whiteV());
+
+    auto picture = Sprite::FromPixels(1, 1, {255, 0, 0, 255});
+    GameObject::Find("B1")->GetComponent<Image>()->sprite = picture;
+    mesh.Build(ui.layout(), font);
+    ASSERT_EQ(mesh.batches().size(), 3u);
+    EXPECT_EQ(mesh.batches()[1].kind, UiBatch::Picture);
+    EXPECT_EQ(mesh.batches()[1].sprite, picture.get());
+}
