@@ -23,12 +23,7 @@ void AppendColliderGeometry(const NavMeshSource& source, NavMeshGeometry& out) {
             std::vector<Vector3> world;
             world.reserve(local.size());
             for (const Vector3& v : local) world.emplace_back(toWorld * Vector4(v + mesh->center, 1.f));
-            std::vector<int> indices;
-            indices.reserve(mesh->indices().size());
-            const auto& idx = mesh->indices();
-            for (size_t i = 0; i + 2 < idx.size(); i += 3)
-                if (idx[i] < local.size() && idx[i + 1] < local.size() && idx[i + 2] < local.size())
-                    indices.insert(indices.end(), {int(idx[i]), int(idx[i + 1]), int(idx[i + 2])});
+            const std::vector<int> indices(mesh->indices().begin(), mesh->indices().end());
             out.Append(world, indices, source.area);
         } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
             // The sphere's radius scales with the largest axis; undo the axes' own scales so the

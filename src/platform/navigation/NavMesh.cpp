@@ -143,6 +143,8 @@ void NavMesh::Load() {
 
     NavMeshGeometry geometry;
     NavMeshGeometryProviders::Collect(scene_, geometry);
+    if (const int bad = geometry.RemoveInvalidTriangles())
+        Log::Warning(where + ": " + std::to_string(bad) + " nav-mesh triangles with bad corners left out");
     if (geometry.empty()) {
         origin_ = Origin::Empty;
         return;
@@ -164,6 +166,10 @@ void NavMesh::Load() {
         std::vector<std::string> failures;
         NavMeshData data = NavMeshBuilder::Build(geometry, settings_, &failures);
         for (const auto& f : failures) Log::Warning(where + ": nav-mesh " + f);
+        if (data.params.maxTiles == 0) {  // refused as a whole; the reason is logged above
+            origin_ = Origin::Empty;
+            return;
+        }
         mesh_ = NavMeshBuilder::CreateMesh(data);
         if (!mesh_) {
             Log::Error(where + ": Detour refused the built nav-mesh; the scene has none");

@@ -204,9 +204,14 @@ NavMeshData NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMesh
 
     // Detour's 32-bit polygon references share 22 bits between tile and polygon indices; keep at
     // least 10 bits for polygons by growing the tiles on large levels.
-    int gridW = int(std::ceil((hi.x - lo.x) / c.cs)), gridH = int(std::ceil((hi.z - lo.z) / c.cs));
-    gridW = std::max(gridW, 1);
-    gridH = std::max(gridH, 1);
+    const float cellsX = std::ceil((hi.x - lo.x) / c.cs), cellsZ = std::ceil((hi.z - lo.z) / c.cs);
+    if (!(cellsX <= kMaxGridCells && cellsZ <= kMaxGridCells)) {
+        if (failures)
+            failures->push_back("input spans " + std::to_string(int(hi.x - lo.x)) + " x " +
+                                std::to_string(int(hi.z - lo.z)) + " units, wider than the build takes");
+        return out;
+    }
+    const int gridW = std::max(int(cellsX), 1), gridH = std::max(int(cellsZ), 1);
     int tileCells = kTileCells;
     int tileBits = 0;
     for (;;) {

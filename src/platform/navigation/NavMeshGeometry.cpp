@@ -1,6 +1,8 @@
 #include "platform/navigation/NavMeshGeometry.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace engine {
 
@@ -44,10 +46,12 @@ void NavMeshGeometry::AddBox(const Matrix4& toWorld, const Vector3& center, cons
 
 void NavMeshGeometry::Append(const std::vector<Vector3>& points, const std::vector<int>& indices, NavArea area) {
     assert(indices.size() % 3 == 0 && "triangle indices come in threes");
-    int base = vertexCount();
+    const int base = vertexCount(), n = int(points.size());
     for (const Vector3& p : points) vertices.insert(vertices.end(), {p.x, p.y, p.z});
+    // An index outside `points` becomes -1, which RemoveInvalidTriangles then drops and counts.
+    auto global = [&](int i) { return i >= 0 && i < n ? base + i : -1; };
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        triangles.insert(triangles.end(), {base + indices[i], base + indices[i + 1], base + indices[i + 2]});
+        triangles.insert(triangles.end(), {global(indices[i]), global(indices[i + 1]), global(indices[i + 2])});
         areas.push_back(area);
     }
 }
@@ -61,6 +65,28 @@ bool NavMeshGeometry::Bounds(Vector3& min, Vector3& max) const {
         max = glm::max(max, p);
     }
     return true;
+}
+
+int NavMeshGeometry::RemoveInvalidTriangles() {
+    const int nv = vertexCount();
+    auto finite = [&](int i) {
+        return std::isfinite(vertices[size_t(i) * 3]) && std::isfinite(vertices[size_t(i) * 3 + 1]) &&
+               std::isfinite(vertices[size_t(i) * 3 + 2]);
+    };
+    size_t kept = 0;
+    for (size_t t = 0; t < areas.size(); ++t) {
+        const int* idx = &triangles[t * 3];
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) ok = ok && idx[k] >= 0 && idx[k] < nv && finite(idx[k]);
+        if (!ok) continue;
+        std::copy(idx, idx + 3, &triangles[kept * 3]);
+        areas[kept] = areas[t];
+        ++kept;
+    }
+    const int removed = int(areas.size() - kept);
+    triangles.resize(kept * 3);
+    areas.resize(kept);
+    return removed;
 }
 
 }  // namespace engine

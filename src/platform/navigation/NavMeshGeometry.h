@@ -28,11 +28,15 @@ struct NavMeshGeometry {
     void AddTriangle(const Vector3& a, const Vector3& b, const Vector3& c, NavArea area);
     // The box `size` centred on `center` in the local space of `toWorld` (12 triangles, faces outward).
     void AddBox(const Matrix4& toWorld, const Vector3& center, const Vector3& size, NavArea area);
-    // Appends another mesh's triangles, already in world space.
+    // Appends another mesh's triangles, already in world space; `indices` count from 0 in `points`.
     void Append(const std::vector<Vector3>& points, const std::vector<int>& indices, NavArea area);
 
     // World bounds of every vertex; false when there are none.
     bool Bounds(Vector3& min, Vector3& max) const;
+
+    // Drops triangles whose indices leave the vertex list or whose corners are not finite (what a
+    // provider may hand over from bad content); returns how many went.
+    int RemoveInvalidTriangles();
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // What goes into a scene's nav-mesh: box sources, physics colliders, and sources left out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "NavLevel.h"
+#include "platform/navigation/NavMeshGeometryProviders.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -77,6 +80,36 @@ TEST_F(NavMeshSourceTest, SourcesThatAreOffOrUnservedAreLeftOut) {
     EXPECT_TRUE(Sample({0, 0, 0}, 1.f).hit);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"[warning] NavMeshSource on \"Statue\": no provider for Meshes "
                                                      "geometry; left out of the nav-mesh"}));
+}
+
+// A provider for render meshes that hands over whatever a broken model holds.
+struct BrokenMeshProvider {
+    std::vector<Vector3> points;
+    std::vector<int> indices;
+    BrokenMeshProvider(std::vector<Vector3> p, std::vector<int> i) : points(std::move(p)), indices(std::move(i)) {
+        NavMeshGeometryProviders::Register(NavSourceGeometry::Meshes, [this](const NavMeshSource& s, NavMeshGeometry& out) {
+            out.Append(points, indices, s.area);
+        });
+    }
+    ~BrokenMeshProvider() { NavMeshGeometryProviders::Register(NavSourceGeometry::Meshes, nullptr); }
+};
+
+TEST_F(NavMeshSourceTest, TrianglesWithBadCornersAreLeftOutAndTheRestIsBuilt) {
+    const float nan = std::nanf("");
+    BrokenMeshProvider broken({{0, 5, 0}, {1, 5, 0}, {0, 5, 1}, {nan, 5, 0}}, {0, 2, 1, 0, 3, 1, 0, 9, 1, 2, -1, 0});
+    level.Ground(10);
+    level.Block("Model", {0, 0, 0}, {1, 1, 1})->GetComponent<NavMeshSource>()->geometry = NavSourceGeometry::Meshes;
+    EXPECT_TRUE(Sample({3, 0, 3}, 0.5f).hit);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[warning] Scene \"Level\": 3 nav-mesh triangles with bad corners left out"}));
+}
+
+TEST_F(NavMeshSourceTest, InputTooWideToBuildLeavesTheSceneWithoutAMesh) {
+    level.Block("Endless plain", {0, -0.5f, 0}, {1e6f, 1, 1e6f});
+    EXPECT_FALSE(Sample({0, 0, 0}, 1.f).hit);
+    EXPECT_EQ(level.nav().origin(), NavMesh::Origin::Empty);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[warning] Scene \"Level\": nav-mesh input spans 1000000 x "
+                                                     "1000000 units, wider than the build takes"}));
 }
 
 TEST_F(NavMeshSourceTest, RotatedScaledAndMirroredBoxesKeepAWalkableTop) {
