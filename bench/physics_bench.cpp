@@ -1,6 +1,7 @@
 // Cost of the physics world: one fixed step with 500 dynamic balls over a city of 2,000 static
 // boxes, and ray casts through that city (aim rays across it, ground checks straight down).
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <vector>
 
@@ -75,6 +76,23 @@ void BM_FixedStep500BallsOverCity(benchmark::State& state) {
     state.counters["colliders"] = double(city.world.colliderCount());
 }
 BENCHMARK(BM_FixedStep500BallsOverCity)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Bullet's own share of the step above (no transform sync, no callbacks), to see what the world adds.
+void BM_BulletOnlyStep500BallsOverCity(benchmark::State& state) {
+    City city(int(state.range(0)));
+    city.world.FixedStep(0.02f);
+    int steps = 0;
+    for (auto _ : state) {
+        if (++steps % 200 == 0) {
+            state.PauseTiming();
+            city.Rain();
+            city.world.SyncTransforms();
+            state.ResumeTiming();
+        }
+        city.world.bullet().stepSimulation(0.02f, 0, 0.02f);
+    }
+}
+BENCHMARK(BM_BulletOnlyStep500BallsOverCity)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastAcrossCity(benchmark::State& state) {
     City city(0);

@@ -61,6 +61,7 @@ private:
     PhysicsWorld* world_ = nullptr;        // the world it is registered with, null when out
     uint32_t id_ = 0;                      // world-unique, orders pairs deterministically
     int worldIndex_ = -1;                  // position in the world's collider list
+    int watchIndex_ = -1;                  // position in the world's static or follower list
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own object when not part of a body's compound
     Rigidbody* compoundOf_ = nullptr;      // the body whose compound shape holds this collider

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
@@ -62,12 +63,20 @@ struct PhysicsWorld::BulletParts {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape empty;  // the shape of a body that has no solid collider
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene), settings_(PhysicsSettings::Current()), filter_(std::make_unique<Filter>(*this)),
       parts_(std::make_unique<BulletParts>()), world_(&parts_->world) {
     world_->setGravity(ToBt(settings_.gravity));
+    // Balls against boxes (crates, blocks, the ground) by the exact sphere-box test instead of GJK.
+    parts_->dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &parts_->sphereBox);
+    parts_->boxSphere.m_swapped = true;
+    parts_->dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &parts_->boxSphere);
+    // Broadphase leaves stretch ahead of a moving body by its own half size, so a falling or rolling
+    // body is re-inserted every few steps rather than every step.
+    parts_->broadphase.setVelocityPrediction(1.f);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static geometry keeps its bounds until it is moved (PlaceStandalone updates them).
     world_->setForceUpdateAllAabbs(false);
@@ -252,10 +261,52 @@ void PhysicsWorld::MakeStandalone(Collider& c) {
     if (Mathf::IsFinite(p)) o->setWorldTransform(btTransform(ToBt(q), ToBt(p + q * (c.center * c.seenScale_))));
     c.seenVersion_ = t.version();
     AddObject(o, false);
+    Watch(c);
+}
+
+void PhysicsWorld::Watch(Collider& c) {
+    auto& list = c.attached_ ? followers_ : statics_;
+    c.watchIndex_ = int(list.size());
+    list.push_back({&c.transform(), &c.gameObject(), c.seenVersion_, c.seenLayer_, &c});
+    if (!c.attached_) {
+        ++staticsAddedSinceOptimize_;
+        stepsSinceStaticAdded_ = 0;
+    }
+}
+
+void PhysicsWorld::Unwatch(Collider& c) {
+    if (c.watchIndex_ < 0) return;
+    int i = c.watchIndex_;
+    // The attachment may have changed since: find the list by its entry.
+    auto& list = i < int(statics_.size()) && statics_[i].collider == &c ? statics_ : followers_;
+    assert(i < int(list.size()) && list[i].collider == &c && "watch lists out of step");
+    list[i] = list.back();
+    list[i].collider->watchIndex_ = i;
+    list.pop_back();
+    c.watchIndex_ = -1;
+}
+
+void PhysicsWorld::CheckWatched(std::vector<Watched>& list) {
+    for (size_t i = 0; i < list.size();) {
+        Watched& w = list[i];
+        if (w.transform->version() == w.version && w.object->layer == w.layer) {
+            ++i;
+            continue;
+        }
+        Collider* c = w.collider;
+        PlaceStandalone(*c);
+        // A rebuild may have moved entries: look at this slot again unless it still holds c.
+        if (i < list.size() && list[i].collider == c) {
+            list[i].version = c->seenVersion_;
+            list[i].layer = c->seenLayer_;
+            ++i;
+        }
+    }
 }
 
 void PhysicsWorld::DropStandalone(Collider& c) {
     if (!c.object_) return;
+    Unwatch(c);
     world_->removeCollisionObject(c.object_.get());
     c.object_.reset();
 }
@@ -536,10 +587,8 @@ void PhysicsWorld::SyncTransforms() {
             }
         }
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
-        if (c.object_) PlaceStandalone(c);
-    }
+    CheckWatched(statics_);
+    CheckWatched(followers_);
 }
 
 void PhysicsWorld::PushTransforms() {
@@ -586,10 +635,7 @@ void PhysicsWorld::WriteBack() {
     }
     for (VehicleController* v : vehicles_) v->AfterStep();
     // Shapes that follow bodies catch up now, so queries between steps see them where they are.
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
-        if (c.object_ && c.attached_) PlaceStandalone(c);
-    }
+    CheckWatched(followers_);
 }
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -597,6 +643,12 @@ void PhysicsWorld::FixedStep(float dt) {
     stepping_ = true;
     PushTransforms();
     world_->stepSimulation(dt, 0, dt);
+    // A level's static geometry arrives in bulk; once Bullet has moved it to its fixed tree (two
+    // steps), that tree is rebuilt whole, which queries and moving bodies then walk faster.
+    if (staticsAddedSinceOptimize_ >= 64 && ++stepsSinceStaticAdded_ > 2) {
+        parts_->broadphase.optimize();
+        staticsAddedSinceOptimize_ = 0;
+    }
     WriteBack();
     GatherContacts();
     DiffPairs();
@@ -606,6 +658,7 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::GatherContacts() {
     triggers_.clear();
     contacts_.clear();
+    points_.clear();
     btDispatcher* d = world_->getDispatcher();
     int n = d->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -642,22 +695,15 @@ void PhysicsWorld::GatherContacts() {
             }
             bool swapped = ca->id_ > cb->id_;
             if (swapped) std::swap(ca, cb);
-            if (contacts_.empty() || contacts_.back().key != key) {
-                contacts_.emplace_back();
-                ContactRecord& r = contacts_.back();
-                r.key = key;
-                r.a = ca;
-                r.b = cb;
-                r.pointCount = 0;
-            }
+            if (contacts_.empty() || contacts_.back().key != key)
+                contacts_.push_back({key, ca, cb, int(points_.size()), 0});
             ContactRecord& r = contacts_.back();
-            if (r.pointCount < Collision::kMaxContacts) {
-                int j = r.pointCount++;
-                r.points[j] = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            if (r.pointCount < Collision::kMaxContacts && r.firstPoint + r.pointCount == int(points_.size())) {
+                ++r.pointCount;
                 // Bullet's normal points from body 1 towards body 0; ours from b towards a.
                 Vector3 nb = FromBt(pt.m_normalWorldOnB);
-                r.normalsOnB[j] = swapped ? -nb : nb;
-                r.separations[j] = pt.getDistance();
+                points_.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), swapped ? -nb : nb,
+                                   pt.getDistance()});
             }
         }
     }
@@ -667,24 +713,11 @@ void PhysicsWorld::DiffPairs() {
     std::sort(triggers_.begin(), triggers_.end());
     triggers_.erase(std::unique(triggers_.begin(), triggers_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                     triggers_.end());
-    // Merge records of one pair that came from several manifolds.
+    // One record per pair: a pair seen in several manifolds keeps the points of the first.
     std::sort(contacts_.begin(), contacts_.end());
-    size_t w = 0;
-    for (size_t r = 0; r < contacts_.size(); ++r) {
-        if (w > 0 && contacts_[w - 1].key == contacts_[r].key) {
-            ContactRecord& into = contacts_[w - 1];
-            for (int j = 0; j < contacts_[r].pointCount && into.pointCount < Collision::kMaxContacts; ++j) {
-                int k = into.pointCount++;
-                into.points[k] = contacts_[r].points[j];
-                into.normalsOnB[k] = contacts_[r].normalsOnB[j];
-                into.separations[k] = contacts_[r].separations[j];
-            }
-        } else {
-            if (w != r) contacts_[w] = contacts_[r];
-            ++w;
-        }
-    }
-    contacts_.resize(w);
+    contacts_.erase(std::unique(contacts_.begin(), contacts_.end(),
+                                [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),
+                    contacts_.end());
 
     // Enter: in this step's set only. Exit: in the last step's only (and reported).
     size_t i = 0, j = 0;
@@ -703,12 +736,14 @@ void PhysicsWorld::DiffPairs() {
         }
     }
     enteredContacts_.clear();
+    enteredPoints_.clear();
     j = 0;
     for (const ContactRecord& r : contacts_) {
         while (j < previousContacts_.size() && previousContacts_[j].key < r.key) ++j;
         if (j < previousContacts_.size() && previousContacts_[j].key == r.key) continue;
         events_.push_back({PendingEvent::CollisionEnter, r.a, r.b, int(enteredContacts_.size())});
-        enteredContacts_.push_back(r);
+        enteredContacts_.push_back({r.key, r.a, r.b, int(enteredPoints_.size()), r.pointCount});
+        enteredPoints_.insert(enteredPoints_.end(), points_.begin() + r.firstPoint, points_.begin() + r.firstPoint + r.pointCount);
     }
     std::swap(triggers_, previousTriggers_);
     std::swap(contacts_, previousContacts_);
@@ -820,10 +855,11 @@ void PhysicsWorld::CallCollision(Collider& self, Collider& other, const ContactR
     col.relativeVelocity = vSelf - vOther;
     col.contactCount = r.pointCount;
     for (int i = 0; i < r.pointCount; ++i) {
+        const PointRecord& src = enteredPoints_[r.firstPoint + i];
         ContactPoint& p = col.contacts[i];
-        p.point = r.points[i];
-        p.normal = selfIsA ? r.normalsOnB[i] : -r.normalsOnB[i];
-        p.separation = r.separations[i];
+        p.point = src.point;
+        p.normal = selfIsA ? src.normalOnB : -src.normalOnB;
+        p.separation = src.separation;
         p.thisCollider = &self;
         p.otherCollider = &other;
     }

@@ -20,6 +20,8 @@ class btVector3;
 namespace engine {
 
 class Scene;
+class GameObject;
+class Transform;
 class Collider;
 class Rigidbody;
 class Component;
@@ -89,11 +91,14 @@ private:
         uint64_t key;
         Collider* a;
         Collider* b;
+        int firstPoint;  // into the points list of the same step
         int pointCount;
-        Vector3 points[Collision::kMaxContacts];
-        Vector3 normalsOnB[Collision::kMaxContacts];  // pointing from b towards a
-        float separations[Collision::kMaxContacts];
         bool operator<(const ContactRecord& o) const { return key < o.key; }
+    };
+    struct PointRecord {
+        Vector3 point;
+        Vector3 normalOnB;  // pointing from b towards a
+        float separation;
     };
     struct PendingEvent {
         enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
@@ -101,6 +106,16 @@ private:
         int contact = -1;  // index into enteredContacts_ for CollisionEnter
     };
     class Filter;
+    // Colliders with their own Bullet object, checked for moves before every step: static ones, and
+    // those following a body (checked again after the step). Kept compact: the check reads only the
+    // transform's version and the object's layer.
+    struct Watched {
+        Transform* transform;
+        GameObject* object;
+        unsigned long long version;
+        int layer;
+        Collider* collider;
+    };
 
     void PushTransforms();
     void WriteBack();
@@ -112,6 +127,9 @@ private:
     void DropStandalone(Collider& c);
     void RebuildCompound(Rigidbody& rb);
     void RefreshAttachment(Collider& c);
+    void Watch(Collider& c);
+    void Unwatch(Collider& c);
+    void CheckWatched(std::vector<Watched>& list);
     void DeliverExitsOf(Collider& c);
     void Deliver(const PendingEvent& e);
     void CallTrigger(Collider& self, Collider& other, bool enter);
@@ -132,11 +150,15 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<VehicleController*> vehicles_;
+    std::vector<Watched> statics_, followers_;
+    int staticsAddedSinceOptimize_ = 0;
+    int stepsSinceStaticAdded_ = 0;
     std::unordered_set<uint64_t> ignored_;
 
     // Pair sets of the last step and the step before (sorted by key), and what to deliver.
     std::vector<Pair> triggers_, previousTriggers_;
     std::vector<ContactRecord> contacts_, previousContacts_;
+    std::vector<PointRecord> points_, enteredPoints_;
     std::vector<ContactRecord> enteredContacts_;
     std::vector<PendingEvent> events_, delivering_;
     bool stepping_ = false;
