@@ -3,6 +3,8 @@
 // position and facing to its transform.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -10,9 +12,9 @@ namespace engine {
 
 class NavMesh;
 
-// How carefully an agent steers around other agents; higher qualities test more velocities per
-// frame and cost more (with 200 agents bunched on one target: about 0.45 ms per frame without
-// avoidance, 0.7 ms at low quality on the development machine).
+// How carefully an agent steers around other agents. Higher qualities test more velocities per
+// frame and cost more; with many agents bunched on one target, low quality costs about half as much
+// again as none (bench/navigation_bench.cpp).
 enum class ObstacleAvoidanceType : uint8_t {
     NoObstacleAvoidance,  // only pushes apart agents that overlap
     LowQualityObstacleAvoidance,
