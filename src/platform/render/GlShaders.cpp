@@ -41,7 +41,6 @@ uniform float uShadowStrength;  // 0 when the surface takes no shadow
 uniform float uLit;           // 1 lit, 0 unlit
 uniform vec3 uFogColor;       // linear
 uniform vec3 uFog;            // start, end, on (1) or off (0)
-uniform vec2 uShadowTexel;    // 1 / shadow map size
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
@@ -50,13 +49,9 @@ out vec4 fragColor;
 float Shadow() {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015;
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-    return lit * 0.25;
+    // One tap: with linear filtering on a depth-compare texture the sampler itself blends the four
+    // nearest comparisons (2 x 2 PCF), at a quarter of the cost of four taps under software GL.
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 void main() {
     vec4 base = texture(uMainTex, vUv) * uColor;

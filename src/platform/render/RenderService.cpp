@@ -52,7 +52,7 @@ struct Frustum {
 
 struct Uniforms {
     GLint viewProj, lightViewProj, cameraPos, mainTex, shadowMap, color, lightDir, lightColor, ambient,
-        shadowStrength, lit, fogColor, fog, shadowTexel;
+        shadowStrength, lit, fogColor, fog;
 };
 
 }  // namespace
@@ -62,6 +62,7 @@ struct RenderService::Gpu {
     Uniforms su{}, eu{};
     GLint shadowViewProj = -1;
     GLuint white = 0;
+    GLuint softDisc = 0;  // particles without a texture are round puffs, not squares
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     GLuint instanceVbo = 0;
@@ -112,6 +113,7 @@ void RenderService::ReleaseGl() {
     }
     for (auto& [k, t] : g.textures) glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &g.white);
+    glDeleteTextures(1, &g.softDisc);
     glDeleteTextures(1, &g.shadowTex);
     glDeleteFramebuffers(1, &g.shadowFbo);
     glDeleteBuffers(1, &g.instanceVbo);
@@ -148,7 +150,6 @@ bool RenderService::Init() {
         u.lit = glGetUniformLocation(p, "uLit");
         u.fogColor = glGetUniformLocation(p, "uFogColor");
         u.fog = glGetUniformLocation(p, "uFog");
-        u.shadowTexel = glGetUniformLocation(p, "uShadowTexel");
     };
     locate(g.surface, g.su);
     locate(g.effect, g.eu);
@@ -166,6 +167,21 @@ bool RenderService::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    std::vector<unsigned char> disc(32 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float dx = (float(x) + 0.5f) / 16.f - 1.f, dy = (float(y) + 0.5f) / 16.f - 1.f;
+            float a = Mathf::Clamp01(1.f - std::sqrt(dx * dx + dy * dy));
+            disc[size_t(y * 32 + x) * 4 + 3] = (unsigned char)(std::lround(a * a * (3.f - 2.f * a) * 255.f));
+        }
+    glGenTextures(1, &g.softDisc);
+    glBindTexture(GL_TEXTURE_2D, g.softDisc);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, disc.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     g.shadowSize = std::clamp(shadowMapSize, 256, 8192);
     glGenTextures(1, &g.shadowTex);
@@ -354,8 +370,10 @@ void RenderService::Render() {
     glUseProgram(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glActiveTexture(GL_TEXTURE0);
     glViewport(0, 0, viewportW_, viewportH_);
 }
 
@@ -532,7 +550,6 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     glUniform3f(g.su.ambient, amb.x, amb.y, amb.z);
     glUniform3f(g.su.fogColor, fog.x, fog.y, fog.z);
     glUniform3f(g.su.fog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.f : 0.f);
-    glUniform2f(g.su.shadowTexel, 1.f / float(g.shadowSize), 1.f / float(g.shadowSize));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.shadowTex);
     glActiveTexture(GL_TEXTURE0);
@@ -663,6 +680,10 @@ void RenderService::DrawEffects(const Camera& cam) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
+        }
+        if (e.renderer->kind() == RendererKind::Particles && !e.material->mainTexture()) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, g.softDisc);
         }
         glDrawArrays(GL_TRIANGLES, e.first, e.count);
         ++stats_.drawCalls;

@@ -137,11 +137,40 @@ TEST_F(RealWindow, DrawsTheLitTexturedSceneWithFewDrawCalls) {
     EXPECT_NEAR(sky.g, 179, 3);
     EXPECT_NEAR(sky.b, 230, 3);
 
+    // The aim line across the ground in front of the robot: red.
+    Rgb line = At(rgba, w, h, cam->WorldToScreenPoint({1.f, 0.05f, -2.f}));
+    EXPECT_GT(line.r, 150) << line.r << "," << line.g << "," << line.b;
+    EXPECT_LT(line.g, 90);
+
     const RenderService::FrameStats& st = renderer_->lastFrame();
     EXPECT_GT(st.shadowDrawCalls, 0);
     // Three crates share one draw, the two arms and the two legs one each.
     EXPECT_LT(st.drawCalls, 25) << st.drawCalls;
     EXPECT_GT(st.visibleRenderers, 8);
+}
+
+TEST_F(RealWindow, ResizingTheWindowResizesTheScreenAndTheFrame) {
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    SDL_SetWindowSize(window_->sdl(), 800, 600);
+    // The window manager answers with resize events; the loop hands them to the window.
+    for (int i = 0; i < 50 && Screen::width() != 800; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) window_->HandleEvent(e);
+        window_->RefreshSize();
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(Screen::width(), 800);
+    ASSERT_EQ(Screen::height(), 600);
+    engine_->Frame(1.f / 60.f);
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer_->ReadPixels(rgba, w, h));
+    window_->Swap();
+    EXPECT_EQ(w, 800);
+    Camera* cam = Camera::main();
+    Rgb torso = At(rgba, w, h, cam->WorldToScreenPoint({0.f, 1.3f, 0.f}));
+    EXPECT_GT(torso.r, 120) << "the robot is still where the new projection puts it";
 }
 
 TEST_F(RealWindow, ScreenshotCommandWritesThePngAtTheEndOfTheFrame) {
