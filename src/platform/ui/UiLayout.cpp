@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -67,26 +68,61 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
     e.object = &g;
     e.canvas = canvas;
     e.scale = scale;
-    for (auto& c : g.components()) {
-        Component* comp = c.get();
+    // Known UI types are told apart by their type record (cheap); only other components are asked
+    // whether they are on-screen controls.
+    static const TypeInfo* const kRect = &TypeOf<RectTransform>();
+    static const TypeInfo* const kGroup = &TypeOf<CanvasGroup>();
+    static const TypeInfo* const kImage = &TypeOf<Image>();
+    static const TypeInfo* const kText = &TypeOf<Text>();
+    static const TypeInfo* const kButton = &TypeOf<Button>();
+    static const TypeInfo* const kSlider = &TypeOf<Slider>();
+    static const TypeInfo* const kDropdown = &TypeOf<Dropdown>();
+    static const TypeInfo* const kCanvas = &TypeOf<Canvas>();
+    static const TypeInfo* const kScaler = &TypeOf<CanvasScaler>();
+    auto applyGroup = [&inh](const CanvasGroup& grp) {
+        if (!grp.enabled()) return;
+        if (grp.ignoreParentGroups) inh = {1.f, true, true};
+        inh.alpha *= Mathf::Clamp01(grp.alpha);
+        inh.interactable = inh.interactable && grp.interactable;
+        inh.blocks = inh.blocks && grp.blocksRaycasts;
+    };
+    const auto& comps = g.components();
+    for (size_t i = 1; i < comps.size(); ++i) {  // [0] is the Transform
+        Component* comp = comps[i].get();
         if (comp->destroyRequested()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(comp)) e.rect = r;
-        else if (auto* grp = dynamic_cast<CanvasGroup*>(comp)) {
-            if (grp->enabled()) {
-                if (grp->ignoreParentGroups) inh = {1.f, true, true};
-                inh.alpha *= Mathf::Clamp01(grp->alpha);
-                inh.interactable = inh.interactable && grp->interactable;
-                inh.blocks = inh.blocks && grp->blocksRaycasts;
+        const TypeInfo* type = &comp->type();
+        if (type == kRect) {
+            e.rect = static_cast<RectTransform*>(comp);
+        } else if (type == kGroup) {
+            applyGroup(*static_cast<CanvasGroup*>(comp));
+        } else if (type == kImage) {
+            e.image = static_cast<Image*>(comp);
+        } else if (type == kText) {
+            e.text = static_cast<Text*>(comp);
+        } else if (type == kButton) {
+            e.selectable = static_cast<Button*>(comp);
+        } else if (type == kSlider) {
+            auto* sl = static_cast<Slider*>(comp);
+            e.selectable = sl;
+            e.handler = sl;
+            e.handlerComponent = sl;
+        } else if (type == kDropdown) {
+            e.selectable = e.dropdown = static_cast<Dropdown*>(comp);
+        } else if (type == kCanvas || type == kScaler) {
+            continue;
+        } else {
+            // Game or input components: on-screen controls, or types derived from the UI ones.
+            if (auto* h = dynamic_cast<PointerHandler*>(comp)) {
+                e.handler = h;
+                e.handlerComponent = comp;
             }
-        } else if (auto* im = dynamic_cast<Image*>(comp)) e.image = im;
-        else if (auto* tx = dynamic_cast<Text*>(comp)) e.text = tx;
-        if (auto* s = dynamic_cast<Selectable*>(comp)) {
-            e.selectable = s;
-            e.dropdown = dynamic_cast<Dropdown*>(s);
-        }
-        if (auto* h = dynamic_cast<PointerHandler*>(comp)) {
-            e.handler = h;
-            e.handlerComponent = comp;
+            if (auto* sel = dynamic_cast<Selectable*>(comp)) {
+                e.selectable = sel;
+                e.dropdown = dynamic_cast<Dropdown*>(sel);
+            }
+            if (auto* im = dynamic_cast<Image*>(comp)) e.image = im;
+            else if (auto* tx = dynamic_cast<Text*>(comp)) e.text = tx;
+            else if (auto* grp = dynamic_cast<CanvasGroup*>(comp)) applyGroup(*grp);
         }
     }
     e.alpha = inh.alpha;
