@@ -830,11 +830,7 @@ void PhysicsWorld::DeliverExitsOf(Collider& c) {
 }
 
 void PhysicsWorld::CallTrigger(Collider& self, Collider& other, bool enter) {
-    // A snapshot of the receivers: a callback may add, remove or destroy components.
-    std::vector<Ref<Component>> receivers;
-    receivers.reserve(self.gameObject().components().size());
-    for (auto& comp : self.gameObject().components())
-        if (!comp->destroyRequested()) receivers.emplace_back(comp.get());
+    std::vector<Ref<Component>>& receivers = TakeReceivers(self.gameObject());
     Ref<Collider> otherRef = &other;
     for (auto& r : receivers) {
         Component* comp = r.get();
@@ -842,6 +838,17 @@ void PhysicsWorld::CallTrigger(Collider& self, Collider& other, bool enter) {
         if (enter) comp->OnTriggerEnter(other);
         else comp->OnTriggerExit(other);
     }
+    --receiverDepth_;
+}
+
+std::vector<Ref<Component>>& PhysicsWorld::TakeReceivers(GameObject& g) {
+    // A snapshot of the receivers: a callback may add, remove or destroy components.
+    if (receiverDepth_ == int(receiverBuffers_.size())) receiverBuffers_.emplace_back();
+    std::vector<Ref<Component>>& out = receiverBuffers_[receiverDepth_++];
+    out.clear();
+    for (auto& comp : g.components())
+        if (!comp->destroyRequested()) out.emplace_back(comp.get());
+    return out;
 }
 
 void PhysicsWorld::CallCollision(Collider& self, Collider& other, const ContactRecord& r, bool selfIsA) {
@@ -863,16 +870,14 @@ void PhysicsWorld::CallCollision(Collider& self, Collider& other, const ContactR
         p.thisCollider = &self;
         p.otherCollider = &other;
     }
-    std::vector<Ref<Component>> receivers;
-    receivers.reserve(self.gameObject().components().size());
-    for (auto& comp : self.gameObject().components())
-        if (!comp->destroyRequested()) receivers.emplace_back(comp.get());
+    std::vector<Ref<Component>>& receivers = TakeReceivers(self.gameObject());
     Ref<Collider> otherRef = &other;
     for (auto& rc : receivers) {
         Component* comp = rc.get();
         if (!comp || !otherRef) continue;
         comp->OnCollisionEnter(col);
     }
+    --receiverDepth_;
 }
 
 // ---------------------------------------------------------------- ignored pairs

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -162,6 +163,11 @@ private:
     std::vector<ContactRecord> enteredContacts_;
     std::vector<PendingEvent> events_, delivering_;
     bool stepping_ = false;
+    // Receivers of the callback being delivered, one buffer per nesting depth (a callback may disable
+    // a collider, whose exits are delivered inside it).
+    std::deque<std::vector<Ref<Component>>> receiverBuffers_;  // deque: deeper ones never move shallower ones
+    int receiverDepth_ = 0;
+    std::vector<Ref<Component>>& TakeReceivers(GameObject& g);
 };
 
 }  // namespace engine
