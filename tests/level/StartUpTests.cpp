@@ -141,6 +141,7 @@ struct DefinitionCase {
     std::function<void(levelkit::LevelSpec&)> edit;
     std::vector<std::string> lines;
 };
+void PrintTo(const DefinitionCase& c, std::ostream* os) { *os << c.what; }
 
 class DefinitionChecks : public LevelTest, public ::testing::WithParamInterface<DefinitionCase> {};
 
