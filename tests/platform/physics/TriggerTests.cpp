@@ -128,6 +128,30 @@ TEST_F(TriggerTest, CallbackThatDestroysTheOtherObjectAtOnceIsSafe) {
               3);
 }
 
+// Switches another collider off when something enters its object's trigger.
+class Switcher : public Component {
+public:
+    Collider* target = nullptr;
+    void OnTriggerEnter(Collider&) override {
+        if (target) target->SetEnabled(false);
+        target = nullptr;
+    }
+    FIELDS(Switcher)
+};
+
+TEST_F(TriggerTest, CallbackThatEndsAnotherPairGetsThatExitAtOnceAndTheRestStillHearTheEnter) {
+    BallInZone();
+    // The switcher sits before the zone's log, so the exit it causes arrives in the middle of the enter.
+    GameObject* gate = Make("Gate", {10, 0, 0});
+    gate->AddComponent<Switcher>()->target = ball;
+    gate->AddComponent<CallbackLog>()->lines = &calls;
+    gate->AddComponent<BoxCollider>()->SetTrigger(true);
+    SphereCollider* key = Ball("Key", {10, 0, 0}, 0.25f);
+    BodyOf(key)->useGravity = false;
+    Step(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Zone exit Ball", "Ball exit Zone", "Gate enter Key", "Key enter Gate"}));
+}
+
 TEST_F(TriggerTest, IgnoredLayerPairMakesNoTriggerEvents) {
     world().IgnoreLayerCollision(10, 8);
     Box("Zone", {0, 0, 0}, {2, 2, 2}, true, 10);
