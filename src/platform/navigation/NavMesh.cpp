@@ -187,6 +187,7 @@ void NavMesh::Load() {
 }
 
 void NavMesh::Drop() {
+    lastSnap_ = Snap{};
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     crowdCapacity_ = 0;
@@ -387,6 +388,19 @@ bool NavMesh::Nearest(const Vector3& p, const Vector3& halfExtents, int areaMask
     out = Vector3(nearest[0], nearest[1], nearest[2]);
     ref = found;
     return true;
+}
+
+bool NavMesh::SnapDestination(const Vector3& target, Vector3& out, unsigned& ref) {
+    if (!crowd_) return false;
+    if (!lastSnap_.valid || lastSnap_.target != target) {
+        const float* ext = crowd_->getQueryHalfExtents();
+        lastSnap_.found = Nearest(target, Vector3(ext[0], ext[1], ext[2]), kAllAreas, lastSnap_.point, lastSnap_.ref);
+        lastSnap_.target = target;
+        lastSnap_.valid = true;
+    }
+    out = lastSnap_.point;
+    ref = lastSnap_.ref;
+    return lastSnap_.found;
 }
 
 bool NavMesh::Sample(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit) {

@@ -85,6 +85,9 @@ private:
     void ApplyDestination(NavMeshAgent& agent);
     void AfterMove(NavMeshAgent& agent, float dt);
     bool Nearest(const Vector3& p, const Vector3& halfExtents, int areaMask, Vector3& out, unsigned& ref) const;
+    // The mesh point an agent's destination maps to. Remembers the last answer, since a chase gives
+    // every agent the same point in a frame.
+    bool SnapDestination(const Vector3& target, Vector3& out, unsigned& ref);
 
     Scene& scene_;
     NavMeshSettings settings_;
@@ -96,6 +99,11 @@ private:
     int crowdCapacity_ = 0;
     std::vector<NavMeshAgent*> agents_;
     bool building_ = false;
+    struct Snap {
+        bool valid = false, found = false;
+        Vector3 target{0.f}, point{0.f};
+        unsigned ref = 0;
+    } lastSnap_;
 };
 
 }  // namespace engine

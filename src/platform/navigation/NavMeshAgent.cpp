@@ -12,8 +12,7 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!Mathf::IsFinite(target) || !isOnNavMesh()) return false;
     Vector3 snapped;
     unsigned ref = 0;
-    const float* ext = service_->crowd_->getQueryHalfExtents();
-    if (!service_->Nearest(target, Vector3(ext[0], ext[1], ext[2]), kAllAreas, snapped, ref)) return false;
+    if (!service_->SnapDestination(target, snapped, ref)) return false;
     destination_ = target;
     target_ = snapped;
     targetRef_ = ref;
@@ -28,8 +27,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     if (!Mathf::IsFinite(position) || !service_ || !service_->crowd_) return false;
     Vector3 snapped;
     unsigned ref = 0;
-    const float* ext = service_->crowd_->getQueryHalfExtents();
-    if (!service_->Nearest(position, Vector3(ext[0], ext[1], ext[2]), kAllAreas, snapped, ref)) return false;
+    if (!service_->SnapDestination(position, snapped, ref)) return false;
     if (crowdIndex_ >= 0) service_->crowd_->removeAgent(crowdIndex_);
     crowdIndex_ = -1;
     hasTarget_ = targetDirty_ = arrived_ = false;
