@@ -20,7 +20,11 @@ namespace engine {
 
 namespace {
 
-nlohmann::ordered_json ColorJson(const Color& c) { return nlohmann::ordered_json::array({c.r, c.g, c.b, c.a}); }
+// Components rounded to 1/1000: the float's noise ("0.0599999") says nothing to a reader.
+nlohmann::ordered_json ColorJson(const Color& c) {
+    auto r = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };
+    return nlohmann::ordered_json::array({r(c.r), r(c.g), r(c.b), r(c.a)});
+}
 
 nlohmann::ordered_json Bindings(const std::vector<PersistentListener>& ls) {
     auto a = nlohmann::ordered_json::array();
