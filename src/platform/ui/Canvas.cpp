@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/app/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/ui/EventSystem.h"
@@ -14,6 +15,7 @@ void Canvas::OnEnable() {
     Engine& e = Engine::Current();
     // The first canvas brings the UI and input services, one at a time (none may make another
     // while it is being made), usually while its scene loads between frames.
+    e.GetService<Screen>();
     UiLayout& layout = e.GetService<UiLayout>();
     e.GetService<VirtualInput>();
     e.GetService<TouchInput>();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/app/Screen.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
@@ -25,6 +27,7 @@ void UiLayout::SetScreenSize(float w, float h) {
     if (w > 0 && h > 0) {
         width_ = w;
         height_ = h;
+        explicitSize_ = true;
     }
 }
 
@@ -34,6 +37,11 @@ void UiLayout::AddCanvas(Canvas* c) {
 void UiLayout::RemoveCanvas(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
 
 void UiLayout::Layout() {
+    // Only a Screen that exists already: no service may be made in the middle of the input phase.
+    if (!explicitSize_ && Engine::Current().FindService<Screen>()) {
+        width_ = float(Screen::width());
+        height_ = float(Screen::height());
+    }
     // Insertion sort: stable and allocation-free on a handful of canvases.
     for (size_t i = 1; i < canvases_.size(); ++i)
         for (size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)

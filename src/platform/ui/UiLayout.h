@@ -46,8 +46,8 @@ public:
     int order() const override { return -25; }
     void PollInput() override { Layout(); }
 
-    // The screen the UI is laid out for, pixels. Headless default 1920 x 1080; the UI drawer sets
-    // the real window's drawable size before each draw.
+    // The screen the UI is laid out for, pixels: the engine's Screen (1920 x 1080 headless) until
+    // a size is set here; the UI drawer sets the window's drawable size before each draw.
     void SetScreenSize(float width, float height);
     float screenWidth() const { return width_; }
     float screenHeight() const { return height_; }
@@ -75,6 +75,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<UiElement> elements_;
     float width_ = 1920.f, height_ = 1080.f;
+    bool explicitSize_ = false;
 };
 
 }  // namespace engine

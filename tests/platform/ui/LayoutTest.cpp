@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestKit.h"
+#include "platform/app/Screen.h"
 
 using namespace uitest;
 
@@ -108,4 +109,17 @@ TEST(Layout, InactiveBranchesAndDisabledCanvasesAreLeftOut) {
     ui.layout().Layout();
     EXPECT_EQ(ui.layout().elements().size(), 1u);
     EXPECT_EQ(ui.layout().ElementOf(*inner), nullptr);
+}
+
+TEST(Layout, FollowsTheEngineScreen) {
+    UiScene ui;
+    GameObject* canvas = ui.MakeCanvas();
+    GameObject* full = ui.Element("Full", canvas, {0, 0}, {0, 0});
+    auto* r = full->GetComponent<RectTransform>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    Screen::SetSize(1280, 720);
+    ui.te.Step();
+    ExpectRect(r->screenRect(), 0, 0, 1280, 720, "the whole 1280 x 720 screen");
+    EXPECT_NEAR(r->canvasScale(), 2.f / 3.f, 1e-6f);
 }
