@@ -27,8 +27,9 @@ class NavMeshBuilder {
 public:
     // Tile edge in voxels, 32..1024; grown by the build when a level would need too many tiles.
     static constexpr int kTileCells = 128;
-    // Widest input the build takes, in voxels along x or z (40 km at the default cell size).
-    static constexpr int kMaxGridCells = 1 << 17;
+    // Widest input the build takes, in voxels along x or z (about 20 km at the default cell size):
+    // at most 64 x 64 of the largest tiles, so tile and polygon indices fit Detour's references.
+    static constexpr int kMaxGridCells = 1 << 16;
 
     // `failures` receives one line per tile Recast could not build (the rest of the mesh stands), or
     // one line and no mesh when the input is wider than kMaxGridCells. Vertex bounds must be finite.
