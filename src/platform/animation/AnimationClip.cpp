@@ -36,23 +36,6 @@ const float* KeyValue(const AnimationClip::Channel& ch, size_t k) {
                                                                         : &ch.values[k * w];
 }
 
-// Finds the keys around t: returns false with `k` set when t is at or past an end (hold that key).
-bool Bracket(const AnimationClip::Channel& ch, float t, size_t& k, float& u, float& span) {
-    const auto& ts = ch.times;
-    if (t <= ts.front()) {
-        k = 0;
-        return false;
-    }
-    if (t >= ts.back()) {
-        k = ts.size() - 1;
-        return false;
-    }
-    k = KeyBefore(ts, t);
-    span = ts[k + 1] - ts[k];
-    u = span > 0 ? (t - ts[k]) / span : 0.f;
-    return true;
-}
-
 float ReadNormalized(const unsigned char* p, int componentType) {
     switch (componentType) {
         case TINYGLTF_COMPONENT_TYPE_FLOAT: {
@@ -113,29 +96,45 @@ bool SkipImages(tinygltf::Image*, const int, std::string*, std::string*, int, in
 
 }  // namespace
 
-Vector3 AnimationClip::Channel::SampleVector(float t) const {
-    size_t k;
-    float u = 0, span = 0;
-    if (!Bracket(*this, t, k, u, span) || interpolation == Interpolation::Step) {
+AnimationClip::Channel::Cursor AnimationClip::Channel::Locate(float t) const {
+    Cursor c;
+    if (t <= times.front()) return c;
+    if (t >= times.back()) {
+        c.key = times.size() - 1;
+        return c;
+    }
+    c.key = KeyBefore(times, t);
+    c.span = times[c.key + 1] - times[c.key];
+    c.u = c.span > 0 ? (t - times[c.key]) / c.span : 0.f;
+    c.between = true;
+    return c;
+}
+
+Vector3 AnimationClip::Channel::SampleVector(const Cursor& c) const {
+    const size_t k = c.key;
+    if (!c.between || interpolation == Interpolation::Step) {
         const float* v = KeyValue(*this, k);
         return {v[0], v[1], v[2]};
     }
+    const float u = c.u;
     if (interpolation == Interpolation::CubicSpline)
-        return {CubicComponent(*this, k, u, span, 0), CubicComponent(*this, k, u, span, 1),
-                CubicComponent(*this, k, u, span, 2)};
+        return {CubicComponent(*this, k, u, c.span, 0), CubicComponent(*this, k, u, c.span, 1),
+                CubicComponent(*this, k, u, c.span, 2)};
     const float* a = KeyValue(*this, k);
     const float* b = KeyValue(*this, k + 1);
     return {a[0] + (b[0] - a[0]) * u, a[1] + (b[1] - a[1]) * u, a[2] + (b[2] - a[2]) * u};
 }
 
-Quaternion AnimationClip::Channel::SampleRotation(float t) const {
-    size_t k;
-    float u = 0, span = 0;
-    auto quat = [](const float* v) { return glm::normalize(Quaternion(v[3], v[0], v[1], v[2])); };
-    if (!Bracket(*this, t, k, u, span) || interpolation == Interpolation::Step) return quat(KeyValue(*this, k));
+Quaternion AnimationClip::Channel::SampleRotation(const Cursor& c) const {
+    const size_t k = c.key;
+    if (!c.between || interpolation == Interpolation::Step) {
+        const float* v = KeyValue(*this, k);
+        return glm::normalize(Quaternion(v[3], v[0], v[1], v[2]));
+    }
+    const float u = c.u;
     if (interpolation == Interpolation::CubicSpline) {
-        Quaternion q(CubicComponent(*this, k, u, span, 3), CubicComponent(*this, k, u, span, 0),
-                     CubicComponent(*this, k, u, span, 1), CubicComponent(*this, k, u, span, 2));
+        Quaternion q(CubicComponent(*this, k, u, c.span, 3), CubicComponent(*this, k, u, c.span, 0),
+                     CubicComponent(*this, k, u, c.span, 1), CubicComponent(*this, k, u, c.span, 2));
         float len = glm::length(q);
         return len > 0 ? q / len : Quat::Identity();
     }
@@ -174,8 +173,16 @@ int AnimationClip::FindChannel(const std::string& node, Path path) const {
 
 void AnimationClip::ComputeLength() {
     length = 0.f;
-    for (const auto& c : channels)
+    for (size_t i = 0; i < channels.size(); ++i) {
+        auto& c = channels[i];
         if (!c.times.empty()) length = std::max(length, c.times.back());
+        c.timesGroup = int(i);
+        for (size_t j = 0; j < i; ++j)
+            if (channels[j].times == c.times) {
+                c.timesGroup = channels[j].timesGroup;
+                break;
+            }
+    }
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadGltf(const std::string& fullPath, const std::string& animation) {

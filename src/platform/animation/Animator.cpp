@@ -519,21 +519,27 @@ void Animator::SampleState(int layer, const Playing& p, float weight) {
         t = bound_->clips[m[k].slot].loop ? t - std::floor(t / L) * L : std::min(t, L);
         const float w = weight * m[k].weight;
         const bool extract = applyRootMotion;
+        int group = -1;  // channels sharing key times share the key search
+        AnimationClip::Channel::Cursor at;
         for (size_t ci = 0; ci < r.bones.size(); ++ci) {
             int bi = r.bones[ci];
             if (bi < 0) continue;
             Bone& bone = bones_[bi];
             const auto& ch = r.clip->channels[ci];
+            if (ch.timesGroup < 0 || ch.timesGroup != group) {
+                at = ch.Locate(t);
+                group = ch.timesGroup;
+            }
             switch (ch.path) {
                 case AnimationClip::Path::Translation: {
-                    Vector3 v = ch.SampleVector(t);
+                    Vector3 v = ch.SampleVector(at);
                     if (extract && bi == rootBone_) v = {r.rootStart.x, v.y, r.rootStart.z};
                     bone.accP += w * v;
                     bone.wP += w;
                     break;
                 }
                 case AnimationClip::Path::Rotation: {
-                    Quaternion q = ch.SampleRotation(t);
+                    Quaternion q = ch.SampleRotation(at);
                     if (extract && bi == rootBone_) q = Yaw(r.rootStartYaw - YawOf(q)) * q;
                     Vector4 v = AsVec(q);
                     if (bone.wQ > 0.f && glm::dot(bone.accQ, v) < 0.f) v = -v;
@@ -542,7 +548,7 @@ void Animator::SampleState(int layer, const Playing& p, float weight) {
                     break;
                 }
                 case AnimationClip::Path::Scale:
-                    bone.accS += w * ch.SampleVector(t);
+                    bone.accS += w * ch.SampleVector(at);
                     bone.wS += w;
                     break;
             }

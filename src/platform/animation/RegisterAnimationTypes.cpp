@@ -24,26 +24,34 @@ std::string ReadText(const std::string& fullPath) {
     return s.str();
 }
 
+// "animation/controllers/Robot.json: REASON"
+ContentError InFile(const std::string& contentPath, const ContentError& e) {
+    std::string line = Assets::DisplayPath(contentPath);
+    line.append(": ").append(e.what());
+    return ContentError(line);
+}
+
 }  // namespace
 
 void RegisterAnimationTypes() {
     TypeRegistry::RegisterComponent<Animator>();
     // "models/Robot.gltf#Punch" names one animation of a model file; without "#NAME", its first.
     Assets::RegisterLoader<AnimationClip>([](const std::string& contentPath, const std::string& fullPath) {
-        auto hash = fullPath.rfind('#');
-        std::string file = hash == std::string::npos ? fullPath : fullPath.substr(0, hash);
-        std::string name = hash == std::string::npos ? std::string() : fullPath.substr(hash + 1);
+        const std::string_view full(fullPath);
+        const auto hash = full.rfind('#');
+        std::string file(full.substr(0, hash));
+        std::string name(hash == std::string_view::npos ? std::string_view() : full.substr(hash + 1));
         try {
             return AnimationClip::LoadGltf(file, name);
         } catch (const ContentError& e) {
-            throw ContentError(Assets::DisplayPath(contentPath) + ": " + e.what());
+            throw InFile(contentPath, e);
         }
     });
     Assets::RegisterLoader<AnimatorController>([](const std::string& contentPath, const std::string& fullPath) {
         try {
             return AnimatorController::FromJson(ReadText(fullPath));
         } catch (const ContentError& e) {
-            throw ContentError(Assets::DisplayPath(contentPath) + ": " + e.what());
+            throw InFile(contentPath, e);
         }
     });
     // `dump PATH` and `tree` show an animated object's base-layer state, for scripted runs.
@@ -60,7 +68,7 @@ void RegisterAnimationTypes() {
         try {
             return Avatar::FromJson(ReadText(fullPath));
         } catch (const ContentError& e) {
-            throw ContentError(Assets::DisplayPath(contentPath) + ": " + e.what());
+            throw InFile(contentPath, e);
         }
     });
 }
