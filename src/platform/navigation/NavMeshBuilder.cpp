@@ -30,6 +30,7 @@ NavArea AreaOfRecastId(unsigned char id) { return id == 2 ? NavArea::Road : NavA
 struct Config {
     rcConfig rc{};
     int tilesX = 0, tilesZ = 0;
+    int maxPolys = 0;  // per tile, from the bits Detour's references leave for polygons
     float bmin[3], bmax[3];
 };
 
@@ -128,6 +129,7 @@ const char* BuildTile(const Config& cfg, const TileInput& in, int tx, int tz, Ti
         return "detail mesh";
     if (s.pmesh->npolys == 0) return nullptr;
     if (s.pmesh->nverts >= 0xffff) return "too many vertices";
+    if (s.pmesh->npolys > cfg.maxPolys) return "too many polygons";
 
     // Detour's default filter passes a polygon only when it shares a flag with the filter, so each
     // polygon carries its area's bit: an area mask is then the filter's include flags.
@@ -222,6 +224,7 @@ NavMeshData NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMesh
         tileCells *= 2;
     }
     c.tileSize = tileCells;
+    cfg.maxPolys = 1 << (22 - tileBits);
     c.width = c.height = tileCells + c.borderSize * 2;
     cfg.bmin[0] = lo.x;
     cfg.bmin[1] = lo.y;
@@ -276,7 +279,7 @@ NavMeshData NavMeshBuilder::Build(const NavMeshGeometry& geometry, const NavMesh
     out.params.orig[2] = cfg.bmin[2];
     out.params.tileWidth = out.params.tileHeight = tileCells * c.cs;
     out.params.maxTiles = 1 << tileBits;
-    out.params.maxPolys = 1 << (22 - tileBits);
+    out.params.maxPolys = cfg.maxPolys;
     for (int i = 0; i < tileCount; ++i) {
         if (failed[size_t(i)] && failures)
             failures->push_back("tile " + std::to_string(i % cfg.tilesX) + "," + std::to_string(i / cfg.tilesX) +
