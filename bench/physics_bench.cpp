@@ -77,6 +77,20 @@ void BM_FixedStep500BallsOverCity(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStep500BallsOverCity)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// The same city once the balls have come to rest (most of them asleep): the common case in play.
+void BM_FixedStep500RestingBallsOverCity(benchmark::State& state) {
+    City city(int(state.range(0)));
+    for (int i = 0; i < 600; ++i) city.world.FixedStep(0.02f);
+    for (auto _ : state) {
+        city.world.FixedStep(0.02f);
+        city.world.AfterFixedStep();
+    }
+    int awake = 0;
+    for (Rigidbody* rb : city.balls) awake += !rb->IsSleeping();
+    state.counters["awake"] = double(awake);
+}
+BENCHMARK(BM_FixedStep500RestingBallsOverCity)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 // Bullet's own share of the step above (no transform sync, no callbacks), to see what the world adds.
 void BM_BulletOnlyStep500BallsOverCity(benchmark::State& state) {
     City city(int(state.range(0)));

@@ -69,6 +69,23 @@ TEST_F(QueryTest, RayStartingInsideAColliderDoesNotReportIt) {
     EXPECT_EQ(hit.collider, far_);
 }
 
+TEST_F(QueryTest, GroundRayFromInsideACapsuleFindsTheGroundNotTheCapsule) {
+    Box("Ground", {30, -0.5f, 0}, {10, 1, 10});
+    GameObject* robot = Make("Robot", {30, 0, 0});
+    auto* capsule = robot->AddComponent<CapsuleCollider>();
+    capsule->SetCenter({0, 1, 0});
+    robot->AddComponent<Rigidbody>()->isKinematic = true;
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({30, 0.1f, 0}, {0, -1, 0}, hit, 0.3f, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject()->name, "Ground");
+    EXPECT_NEAR(hit.distance, 0.1f, 1e-4);
+    // From outside, the capsule is hit as usual.
+    ASSERT_TRUE(world().Raycast({30, 5, 0}, {0, -1, 0}, hit, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, capsule);
+    EXPECT_NEAR(hit.point.y, 2.f, 1e-3);
+}
+
 TEST_F(QueryTest, RayNamesTheColliderOfABodyThatItHits) {
     GameObject* g = Make("Robot", {3, 0, 0});
     auto* feet = g->AddComponent<SphereCollider>();
