@@ -74,4 +74,17 @@ TEST(AnimationClip, BadClipPathsAreContentErrorsNamingTheFile) {
     }
 }
 
+TEST(AnimationClip, AnAnimatorSamplesEachChannelOnItsOwnKeyTimes) {
+    AnimEngine e;
+    // Steps animates Spine's translation on keys 0, 0.5, 1 and its scale on keys 0, 1.
+    Rig rig = MakeRig(e.scene(), Controller(R"({"clips": {"Steps": "models/Rig.gltf#Steps"},
+        "layers": [{"name": "Base Layer", "states": [{"name": "S", "clip": "Steps"}]}]})"));
+    e.Step(15);  // 0.25 s
+    EXPECT_FLOAT_EQ(rig.spine->localPosition().y, 0.2f);
+    EXPECT_NEAR(rig.spine->localScale().x, 1.3125f, 1e-3f);
+    e.Step(30);  // 0.75 s
+    EXPECT_FLOAT_EQ(rig.spine->localPosition().y, 0.4f);
+    EXPECT_NEAR(rig.spine->localScale().x, 2.6875f, 1e-3f);
+}
+
 }  // namespace
