@@ -191,6 +191,11 @@ void Velk_GameController::GameTimer() {
 
 void Velk_GameController::OnLevelCheck(int reasonIndex) {
     auto& gm = GameManager::Instance();
+    // Before start-up there is no level to decide (and start-up would reset the report anyway).
+    if (!started()) {
+        Log::Warning("Level report before the level controller started: ignored");
+        return;
+    }
     ObjectivesLeft = gm.Objectives;
     // The first decision stands: a loss reported during the win delay (an enemy still shooting, a
     // fall into water) or an objective reported after a loss would otherwise run a second outcome
