@@ -110,14 +110,14 @@ void Animator::Setup() {
         layerStateBase_.push_back(int(stateBehaviours_.size()));
         for (const auto& state : layer.states) {
             int begin = int(behaviours_.size());
-            for (const auto& spec : state.behaviours) {
-                const BehaviourRegistry::Entry* entry = BehaviourRegistry::Find(spec.type);
+            for (const auto& authored : state.behaviours) {
+                const BehaviourRegistry::Entry* entry = BehaviourRegistry::Find(authored.type);
                 if (!entry) continue;  // the controller's loader has already reported it
                 auto b = entry->create();
                 LoadContext ctx;
-                ctx.file = spec.type;
+                ctx.file = authored.type;
                 try {
-                    FieldReader reader(spec.fields, ctx, {"type"});
+                    FieldReader reader(authored.fields, ctx, {"type"});
                     entry->readFields(*b, reader);
                 } catch (const ContentError& e) {
                     Log::Error(std::string("Animator on \"") + gameObject().name + "\": " + e.what());

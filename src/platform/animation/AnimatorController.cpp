@@ -90,18 +90,18 @@ Value EventArgument(const json& j, const std::string& where) {
 
 void ReadClips(AnimatorController& c, const json& clips) {
     if (!clips.is_object()) Fail("clips", "expected an object of named clips");
-    for (auto& [name, spec] : clips.items()) {
+    for (auto& [name, authored] : clips.items()) {
         std::string where = "clip \"" + name + "\"";
         ClipSlot slot;
         slot.name = name;
-        const json* path = &spec;
-        if (spec.is_object()) {
-            CheckMembers(spec, where, {"path", "loop", "events"});
-            slot.loop = Get<bool>(spec, "loop", false, where);
-            auto it = spec.find("path");
+        const json* path = &authored;
+        if (authored.is_object()) {
+            CheckMembers(authored, where, {"path", "loop", "events"});
+            slot.loop = Get<bool>(authored, "loop", false, where);
+            auto it = authored.find("path");
             static const json null;
-            path = it == spec.end() ? &null : &*it;
-            const json& events = RequireArray(spec, "events", where);
+            path = it == authored.end() ? &null : &*it;
+            const json& events = RequireArray(authored, "events", where);
             for (size_t i = 0; i < events.size(); ++i) {
                 std::string ew = where + ", event " + std::to_string(i);
                 CheckMembers(events[i], ew, {"time", "function", "argument"});
@@ -180,15 +180,15 @@ AnimatorTransition ReadTransition(const AnimatorController& c, const AnimatorLay
     return t;
 }
 
-void CheckBehaviour(const BehaviourSpec& spec, const std::string& where) {
-    const BehaviourRegistry::Entry* entry = BehaviourRegistry::Find(spec.type);
-    if (!entry) Fail(where, "no behaviour type \"" + spec.type + "\"");
+void CheckBehaviour(const BehaviourDef& authored, const std::string& where) {
+    const BehaviourRegistry::Entry* entry = BehaviourRegistry::Find(authored.type);
+    if (!entry) Fail(where, "no behaviour type \"" + authored.type + "\"");
     // Reading a probe instance now turns misspelt or mistyped fields into a load error.
     auto probe = entry->create();
     LoadContext ctx;
-    ctx.file = spec.type;  // errors read "...: TYPE: no field ..." 
+    ctx.file = authored.type;  // errors read "...: TYPE: no field ..." 
     try {
-        FieldReader reader(spec.fields, ctx, {"type"});
+        FieldReader reader(authored.fields, ctx, {"type"});
         entry->readFields(*probe, reader);
         reader.CheckAllUsed();
         for (auto& fix : ctx.fixups) fix({});  // behaviours live in no scene: no object references
@@ -254,11 +254,11 @@ void ReadLayer(AnimatorController& c, const json& j, size_t index) {
         for (size_t b = 0; b < behaviours.size(); ++b) {
             std::string bw = sw + ", behaviour " + std::to_string(b);
             if (!behaviours[b].is_object()) Fail(bw, "expected an object with \"type\"");
-            BehaviourSpec spec;
-            spec.type = RequireString(behaviours[b], "type", bw);
-            spec.fields = behaviours[b];
-            CheckBehaviour(spec, bw);
-            s.behaviours.push_back(std::move(spec));
+            BehaviourDef authored;
+            authored.type = RequireString(behaviours[b], "type", bw);
+            authored.fields = behaviours[b];
+            CheckBehaviour(authored, bw);
+            s.behaviours.push_back(std::move(authored));
         }
     }
     // Transitions once every state of the layer is known.

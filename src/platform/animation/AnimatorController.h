@@ -77,7 +77,7 @@ struct BlendMotion {
     float threshold = 0.f;
 };
 
-struct BehaviourSpec {
+struct BehaviourDef {
     std::string type;
     nlohmann::json fields;  // the authored member values
 };
@@ -90,7 +90,7 @@ struct AnimatorState {
     std::vector<BlendMotion> blend;    // ascending threshold
     float speed = 1.f;                 // >= 0
     std::vector<AnimatorTransition> transitions;
-    std::vector<BehaviourSpec> behaviours;
+    std::vector<BehaviourDef> behaviours;
 };
 
 struct AnimatorLayer {
