@@ -15,6 +15,8 @@
 #include "platform/core/ScriptHooks.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Texture2D.h"
@@ -171,6 +173,41 @@ TEST_F(RealWindow, ResizingTheWindowResizesTheScreenAndTheFrame) {
     Camera* cam = Camera::main();
     Rgb torso = At(rgba, w, h, cam->WorldToScreenPoint({0.f, 1.3f, 0.f}));
     EXPECT_GT(torso.r, 120) << "the robot is still where the new projection puts it";
+}
+
+TEST_F(RealWindow, MoreCopiesOfAMeshAndMaterialAddInstancesNotDrawCalls) {
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    RenderService::FrameStats before = renderer_->lastFrame();
+    auto crate = Assets::Load<Model>("models/Crate.gltf");
+    Scene& s = *engine_->scenes().activeScene();
+    for (int i = 0; i < 200; ++i) {
+        GameObject* g = crate->Instantiate(s);
+        g->transform().SetPosition({float(i % 20) * 1.5f - 15.f, 0.5f, 6.f + float(i / 20) * 1.5f});
+    }
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    const RenderService::FrameStats& after = renderer_->lastFrame();
+    EXPECT_EQ(after.drawCalls, before.drawCalls);
+    EXPECT_GT(after.triangles, before.triangles + 150 * 12);
+    EXPECT_GT(after.visibleRenderers, before.visibleRenderers + 150);
+}
+
+TEST_F(RealWindow, OnlyRenderersInsideTheViewAreDrawn) {
+    Scene& s = *engine_->scenes().activeScene();
+    auto crate = Assets::Load<Model>("models/Crate.gltf");
+    GameObject* behind = crate->Instantiate(s);
+    behind->transform().SetPosition({0, 0.5f, -20});  // the camera stands at z = -7.5 looking at +z
+    GameObject* ahead = crate->Instantiate(s);
+    ahead->transform().SetPosition({0, 0.5f, 8});
+    GameObject* hidden = crate->Instantiate(s);
+    hidden->transform().SetPosition({1, 0.5f, 8});
+    hidden->SetActive(false);
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    EXPECT_FALSE(behind->GetComponent<MeshRenderer>()->isVisible);
+    EXPECT_TRUE(ahead->GetComponent<MeshRenderer>()->isVisible);
+    EXPECT_FALSE(hidden->GetComponent<MeshRenderer>()->isVisible);
 }
 
 TEST_F(RealWindow, ScreenshotCommandWritesThePngAtTheEndOfTheFrame) {

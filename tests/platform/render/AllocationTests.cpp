@@ -1,0 +1,90 @@
+// Steady particles, trails and lines allocate nothing per frame, once their buffers have grown.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "RenderTestScene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace render_test {
+namespace {
+
+using namespace engine;
+
+class Spin : public Component {
+public:
+    void Update() override {
+        float t = float(Time::time);
+        transform().SetPosition({std::cos(t * 3.f) * 2.f, 1.f, std::sin(t * 3.f) * 2.f});
+    }
+    FIELDS(Spin)
+};
+
+class Hits : public Component {
+public:
+    int count = 0;
+    std::vector<ParticleCollisionEvent> events;
+    void Awake() override { events.reserve(64); }
+    void OnParticleCollision(GameObject& other) override {
+        ++count;
+        if (auto* ps = GetComponent<ParticleSystem>()) ps->GetCollisionEvents(other, events);
+    }
+    FIELDS(Hits)
+};
+
+TEST_F(RenderTest, SteadyParticlesTrailsAndLinesAllocateNothing) {
+    GameObject* wall = Make("Wall", {0, 0, 6});
+    wall->layer = 10;
+    wall->AddComponent<BoxCollider>()->SetSize({20, 20, 1});
+    GameObject* gun = Make("Gun");
+    gun->SetActive(false);
+    auto* ps = gun->AddComponent<ParticleSystem>();
+    ps->emission.rateOverTime = 40.f;
+    ps->emission.bursts = {{0.5f, 10, 2, 0.2f}};
+    ps->duration = 1.f;
+    ps->startSpeed = 12.f;
+    ps->startLifetime = 1.f;
+    ps->simulationSpace = ParticleSimulationSpace::World;
+    ps->sizeOverLifetime = ps->colorOverLifetime = true;
+    ps->gravityModifier = 0.3f;
+    ps->collision.enabled = true;
+    ps->collision.collidesWith = 1 << 10;
+    auto* hits = gun->AddComponent<Hits>();
+    gun->SetActive(true);
+    GameObject* sword = Make("Sword");
+    sword->AddComponent<Spin>();
+    sword->AddComponent<TrailRenderer>()->time = 0.3f;
+    auto* line = Make("Aim")->AddComponent<LineRenderer>();
+    line->SetPositionCount(2);
+
+    RunFor(3.f);  // buffers reach their steady sizes
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 120; ++i) {
+        line->SetPosition(1, sword->transform().position());
+        Step();
+    }
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_GT(hits->count, 0) << "the particles did reach the wall";
+    EXPECT_GT(ps->particleCount(), 0);
+}
+
+}  // namespace
+}  // namespace render_test
