@@ -131,6 +131,15 @@ TEST_F(NavMeshCacheTest, ADamagedCacheFileIsReportedAndRebuilt) {
     }
 }
 
+TEST_F(NavMeshCacheTest, ACacheThatCannotBeWrittenLeavesAWorkingMesh) {
+    std::ofstream(data.path() + "/navmesh") << "a file where the cache folder should be";
+    NavLevel level(data.path());
+    Layout(level, 5);
+    EXPECT_TRUE(Sample(level, {-5, 0, 0}, 1.f).hit);
+    EXPECT_EQ(level.nav().origin(), NavMesh::Origin::Built);
+    EXPECT_TRUE(log.Contains("[warning] Nav-mesh cache: cannot write " + level.nav().cachePath()));
+}
+
 TEST_F(NavMeshCacheTest, BadNavigationSettingsAreReportedAndKeepTheirDefaults) {
     NavLevel level(data.path(), "Harbour");
     level.scene().settings()["navigation"] = {
