@@ -205,10 +205,11 @@ int Main(int argc, char** argv) {
         engine.SetService<engine::UrlOpener>(std::make_unique<engine::SdlUrlOpener>());
         WindowOptions w{o.fullscreen, o.width, o.height};
         bool scriptRunning = hasScript;
+        int closingFrames = 1;  // the frame after the last line draws what it asked for (a screenshot)
         code = RunWindowed(engine, w, [&] {
-            if (!scriptRunning) return true;
-            scriptRunning = script.Tick();
-            return scriptRunning || !hasScript;
+            if (!hasScript) return true;
+            if (scriptRunning) scriptRunning = script.Tick();
+            return scriptRunning || closingFrames-- > 0;
         });
     }
     if (o.dump) std::cout << DumpState() << std::endl;
