@@ -225,4 +225,18 @@ TEST_F(StartUp, ALevelNumberWithoutADefinitionIsLoggedAndNothingCrashes) {
     EXPECT_TRUE(g.levelComplete->activeSelf());
 }
 
+TEST_F(StartUp, AReportBeforeStartUpIsIgnoredAndTheLevelStartsNormally) {
+    Session().CurrentLevel = 2;
+    ASSERT_TRUE(t.engine().scenes().LoadNow("GamePlay"));
+    g.demo->TaskComplete();
+    g.demo->GameLoose(0);
+    EXPECT_EQ(log.Count("[warning] Level report before the level controller started: ignored"), 2);
+    t.Step(1, levelkit::kFrame);
+    EXPECT_FALSE(g.controller->decided());
+    EXPECT_FALSE(Session().GameStatus.has_value());
+    EXPECT_EQ(Session().Objectives, 1);
+    EXPECT_EQ(g.instruction->text, "Objective 2.1");
+    EXPECT_EQ(PlaysOf(g.looseClip), 0);
+}
+
 }  // namespace
