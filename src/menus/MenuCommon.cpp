@@ -1,8 +1,9 @@
 #include "menus/MenuCommon.h"
 
 #include "platform/app/Application.h"
+#include "platform/audio/AudioListener.h"
 
 void ResumeGameTimeAndAudio() {
     engine::Application::SetTimeScale(1.f);
-    // The audio listener's pause is lifted here once the audio module lands.
+    engine::AudioListener::pause = false;
 }

@@ -9,6 +9,7 @@
 #include "menus/Velk_SplashScreen.h"
 #include "platform/app/Application.h"
 #include "platform/app/UrlOpener.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/io/Settings.h"
@@ -98,9 +99,11 @@ TEST_F(MenusTest, ThePrivacyLinkOpensThePageAndStoresNoConsent) {
 
 TEST_F(MenusTest, TheSplashLoadsTheProgressThenTheMainMenuAfterItsWaitTime) {
     Time::timeScale = 0.f;  // as a gameplay outcome leaves it
+    AudioListener::pause = true;
     ASSERT_TRUE(t.engine().scenes().LoadNow("SplashScreen"));
     t.Step();
     EXPECT_FLOAT_EQ(Time::timeScale, 1.f);
+    EXPECT_FALSE(bool(AudioListener::pause));
     EXPECT_TRUE(GameManager::Instance().Initialized);
     EXPECT_TRUE(std::filesystem::exists(t.dataDir() + "/SavedGame.json")) << "written before the main menu";
     EXPECT_TRUE(log.Contains("[info] New Game Creation Successful --> " + t.dataDir() + "/SavedGame.json"));
