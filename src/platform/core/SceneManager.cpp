@@ -110,6 +110,9 @@ bool SceneManager::Activate(const std::string& name) {
     active_ = std::move(next);
     RefreshLoaded();
     active_->ResumeActivation(active_->rootObjects());
+    // The scene's own services hear it first (a nav-mesh builds once every object is awake).
+    const auto& own = active_->services();
+    for (size_t i = 0; i < own.size(); ++i) own[i]->OnSceneLoaded(*active_);
     Engine::Current().NotifySceneLoaded(*active_);
     return true;
 }

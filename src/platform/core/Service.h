@@ -24,7 +24,7 @@ public:
     virtual void AfterLateUpdate(float /*dt*/) {}  // 7: after LateUpdate (particles, trails)
     virtual void Render() {}                   // 8: windowed only
     virtual void EndOfFrame() {}               // 9: before deferred destruction
-    virtual void OnSceneLoaded(Scene&) {}      // global only: a scene has been built and awoken
+    virtual void OnSceneLoaded(Scene&) {}      // a scene has been built and awoken (its own services first)
     virtual void OnSceneUnloading(Scene&) {}   // global only: a scene is about to be torn down
 };
 
