@@ -658,7 +658,6 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::GatherContacts() {
     triggers_.clear();
     contacts_.clear();
-    points_.clear();
     btDispatcher* d = world_->getDispatcher();
     int n = d->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -679,33 +678,44 @@ void PhysicsWorld::GatherContacts() {
                 if (on) m->clearManifold();
             }
         } clear{m, trigger && (o0->isActive() || o1->isActive())};
+        // Only compound bodies need a look at each point to tell which of their colliders touched.
+        bool perPoint = o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
         for (int k = 0; k < np; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
+            if (trigger && pt.getDistance() > 0.f) continue;  // within the margin is not overlap
             Collider* ca = ColliderOf(o0, pt.m_index0);
             Collider* cb = ColliderOf(o1, pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
             uint64_t key = PairKey(ca->id_, cb->id_);
+            if (ca->id_ > cb->id_) std::swap(ca, cb);
             if (trigger) {
-                // Bounding-box neighbours keep points within the margin: only overlap counts.
-                if (pt.getDistance() > 0.f) continue;
-                if (!triggers_.empty() && triggers_.back().key == key) continue;
-                if (ca->id_ > cb->id_) std::swap(ca, cb);
-                triggers_.push_back({key, ca, cb, false});
-                continue;
+                if (triggers_.empty() || triggers_.back().key != key) triggers_.push_back({key, ca, cb, false});
+            } else if (contacts_.empty() || contacts_.back().key != key) {
+                contacts_.push_back({key, ca, cb, m, 0, 0});
             }
-            bool swapped = ca->id_ > cb->id_;
-            if (swapped) std::swap(ca, cb);
-            if (contacts_.empty() || contacts_.back().key != key)
-                contacts_.push_back({key, ca, cb, int(points_.size()), 0});
-            ContactRecord& r = contacts_.back();
-            if (r.pointCount < Collision::kMaxContacts && r.firstPoint + r.pointCount == int(points_.size())) {
-                ++r.pointCount;
-                // Bullet's normal points from body 1 towards body 0; ours from b towards a.
-                Vector3 nb = FromBt(pt.m_normalWorldOnB);
-                points_.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), swapped ? -nb : nb,
-                                   pt.getDistance()});
-            }
+            if (!perPoint) break;
         }
+    }
+}
+
+void PhysicsWorld::CopyPoints(ContactRecord& r) {
+    // The manifold is the one this step filled; a compound side keeps only the points of r's pair.
+    const btPersistentManifold* m = r.manifold;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    r.firstPoint = int(enteredPoints_.size());
+    r.pointCount = 0;
+    for (int k = 0; k < m->getNumContacts() && r.pointCount < Collision::kMaxContacts; ++k) {
+        const btManifoldPoint& pt = m->getContactPoint(k);
+        Collider* c0 = ColliderOf(o0, pt.m_index0);
+        Collider* c1 = ColliderOf(o1, pt.m_index1);
+        bool swapped = c0 == r.b && c1 == r.a;
+        if (!swapped && !(c0 == r.a && c1 == r.b)) continue;
+        // Bullet's normal points from body 1 towards body 0; ours from b towards a.
+        Vector3 nb = FromBt(pt.m_normalWorldOnB);
+        enteredPoints_.push_back({FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), swapped ? -nb : nb,
+                                  pt.getDistance()});
+        ++r.pointCount;
     }
 }
 
@@ -742,8 +752,8 @@ void PhysicsWorld::DiffPairs() {
         while (j < previousContacts_.size() && previousContacts_[j].key < r.key) ++j;
         if (j < previousContacts_.size() && previousContacts_[j].key == r.key) continue;
         events_.push_back({PendingEvent::CollisionEnter, r.a, r.b, int(enteredContacts_.size())});
-        enteredContacts_.push_back({r.key, r.a, r.b, int(enteredPoints_.size()), r.pointCount});
-        enteredPoints_.insert(enteredPoints_.end(), points_.begin() + r.firstPoint, points_.begin() + r.firstPoint + r.pointCount);
+        enteredContacts_.push_back(r);
+        CopyPoints(enteredContacts_.back());
     }
     std::swap(triggers_, previousTriggers_);
     std::swap(contacts_, previousContacts_);

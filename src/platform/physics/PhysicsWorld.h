@@ -17,6 +17,7 @@
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btVector3;
+class btPersistentManifold;
 
 namespace engine {
 
@@ -92,7 +93,8 @@ private:
         uint64_t key;
         Collider* a;
         Collider* b;
-        int firstPoint;  // into the points list of the same step
+        const btPersistentManifold* manifold;  // valid during the step that found it
+        int firstPoint;  // into enteredPoints_, once the pair is known to be new
         int pointCount;
         bool operator<(const ContactRecord& o) const { return key < o.key; }
     };
@@ -122,6 +124,7 @@ private:
     void WriteBack();
     void GatherContacts();
     void DiffPairs();
+    void CopyPoints(ContactRecord& r);
     void SyncBodyProperties(Rigidbody& rb);
     void PlaceStandalone(Collider& c);
     void MakeStandalone(Collider& c);
@@ -159,7 +162,7 @@ private:
     // Pair sets of the last step and the step before (sorted by key), and what to deliver.
     std::vector<Pair> triggers_, previousTriggers_;
     std::vector<ContactRecord> contacts_, previousContacts_;
-    std::vector<PointRecord> points_, enteredPoints_;
+    std::vector<PointRecord> enteredPoints_;
     std::vector<ContactRecord> enteredContacts_;
     std::vector<PendingEvent> events_, delivering_;
     bool stepping_ = false;
