@@ -5,13 +5,13 @@ namespace engine {
 // Its layer exists before the first press arrives in the middle of the input phase.
 void ButtonHandler::Awake() { LayerOf(layer); }
 
-void ButtonHandler::SetDownState() {
+void ButtonHandler::Hold() {
     if (held_ || Name.empty()) return;
     held_ = true;
     LayerOf(layer).Press(Name);
 }
 
-void ButtonHandler::SetUpState() {
+void ButtonHandler::LetGo() {
     if (!held_) return;
     held_ = false;
     LayerOf(layer).Release(Name);
@@ -20,14 +20,14 @@ void ButtonHandler::SetUpState() {
 void ButtonHandler::OnPointerDown(const PointerEvent& e) {
     if (held_) return;  // already held by another finger
     pointer_ = e.pointerId;
-    SetDownState();
+    Hold();
 }
 
 void ButtonHandler::OnPointerUp(const PointerEvent& e) {
-    if (e.pointerId == pointer_) SetUpState();
+    if (e.pointerId == pointer_) LetGo();
 }
 
 // A button hidden while pressed lets go, or the virtual button would stay held for good.
-void ButtonHandler::OnDisable() { SetUpState(); }
+void ButtonHandler::OnDisable() { LetGo(); }
 
 }  // namespace engine

@@ -21,13 +21,13 @@ public:
     void OnDisable() override;
 
     // Also callable from button events in content.
-    void SetDownState();
-    void SetUpState();
+    void Hold();
+    void LetGo();
 
     bool held() const { return held_; }
 
     FIELDS(ButtonHandler, Name, layer)
-    METHODS(ButtonHandler, SetDownState, SetUpState)
+    METHODS(ButtonHandler, Hold, LetGo)
 
 private:
     bool held_ = false;

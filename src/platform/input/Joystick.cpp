@@ -17,19 +17,19 @@ Vector2 Joystick::AxesFor(Vector2 offset, float range, float deadZone) {
     return v * (scaled / m);
 }
 
-void Joystick::Apply(Vector2 axes, const PointerEvent* e) {
-    if (axesToUse == JoystickAxes::OnlyVertical) axes.x = 0;
-    if (axesToUse == JoystickAxes::OnlyHorizontal) axes.y = 0;
-    value_ = axes;
+void Joystick::Apply(Vector2 v, const PointerEvent* e) {
+    if (axes == JoystickAxes::OnlyVertical) v.x = 0;
+    if (axes == JoystickAxes::OnlyHorizontal) v.y = 0;
+    value_ = v;
     InputLayer& l = LayerOf(layer);
-    if (axesToUse != JoystickAxes::OnlyVertical) l.SetAxis(horizontalAxisName, axes.x);
-    if (axesToUse != JoystickAxes::OnlyHorizontal) l.SetAxis(verticalAxisName, axes.y);
+    if (axes != JoystickAxes::OnlyVertical) l.SetAxis(horizontalAxisName, v.x);
+    if (axes != JoystickAxes::OnlyHorizontal) l.SetAxis(verticalAxisName, v.y);
     if (Transform* h = handle.get()) {
         Vector3 offset{0, 0, 0};
         if (e && e->canvasScale > 0.f) {
             Vector2 d = (e->position - e->elementRect.center()) / e->canvasScale;
             float len = glm::length(d);
-            if (len > movementRange && len > 0.f) d *= movementRange / len;
+            if (len > range && len > 0.f) d *= range / len;
             offset = {d.x, d.y, 0};
         }
         h->SetLocalPosition(handleRest_ + offset);
@@ -45,7 +45,7 @@ void Joystick::OnPointerDown(const PointerEvent& e) {
 
 void Joystick::OnDrag(const PointerEvent& e) {
     if (e.pointerId != pointer_) return;
-    Apply(AxesFor(e.position - e.elementRect.center(), movementRange * e.canvasScale, deadZone), &e);
+    Apply(AxesFor(e.position - e.elementRect.center(), range * e.canvasScale, deadZone), &e);
 }
 
 void Joystick::OnPointerUp(const PointerEvent& e) {

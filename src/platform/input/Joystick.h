@@ -17,9 +17,9 @@ enum class JoystickAxes { Both, OnlyHorizontal, OnlyVertical };
 
 class Joystick : public Component, public PointerHandler {
 public:
-    float movementRange = 100.f;  // canvas units from the centre to the rim (full deflection), > 0
+    float range = 100.f;          // canvas units from the centre to the rim (full deflection), > 0
     float deadZone = 0.1f;        // fraction of the range that reads as rest, 0..1 (below 1)
-    JoystickAxes axesToUse = JoystickAxes::Both;
+    JoystickAxes axes = JoystickAxes::Both;
     std::string horizontalAxisName = "Horizontal";
     std::string verticalAxisName = "Vertical";
     InputLayerId layer = InputLayerId::Virtual;
@@ -38,11 +38,11 @@ public:
     Vector2 value() const { return value_; }
     bool dragging() const { return pointer_ != kNoPointer; }
 
-    FIELDS(Joystick, movementRange, deadZone, axesToUse, horizontalAxisName, verticalAxisName, layer, handle)
+    FIELDS(Joystick, range, deadZone, axes, horizontalAxisName, verticalAxisName, layer, handle)
 
 private:
     static constexpr int kNoPointer = -1000;
-    void Apply(Vector2 axes, const PointerEvent* e);
+    void Apply(Vector2 v, const PointerEvent* e);
     int pointer_ = kNoPointer;
     Vector2 value_{0, 0};
     Vector3 handleRest_{0, 0, 0};

@@ -32,7 +32,7 @@ void TouchPad::OnPointerDown(const PointerEvent& e) {
 void TouchPad::OnDrag(const PointerEvent& e) {
     if (e.pointerId != pointer_) return;
     frameDelta_ += e.delta;
-    Write({frameDelta_.x * Xsensitivity, frameDelta_.y * Ysensitivity});
+    Write({frameDelta_.x * xSensitivity, frameDelta_.y * ySensitivity});
 }
 
 void TouchPad::OnPointerUp(const PointerEvent& e) {

@@ -14,8 +14,8 @@ namespace engine {
 
 class TouchPad : public Component, public PointerHandler {
 public:
-    float Xsensitivity = 0.1f;  // axis units per screen pixel of horizontal drag, > 0
-    float Ysensitivity = 0.1f;  // axis units per screen pixel of vertical drag, > 0
+    float xSensitivity = 0.1f;  // axis units per screen pixel of horizontal drag, > 0
+    float ySensitivity = 0.1f;  // axis units per screen pixel of vertical drag, > 0
     std::string horizontalAxisName = "Mouse X";
     std::string verticalAxisName = "Mouse Y";
     bool feedVirtual = true;    // write the look axes into the virtual layer
@@ -29,7 +29,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-    FIELDS(TouchPad, Xsensitivity, Ysensitivity, horizontalAxisName, verticalAxisName, feedVirtual, feedTouch,
+    FIELDS(TouchPad, xSensitivity, ySensitivity, horizontalAxisName, verticalAxisName, feedVirtual, feedTouch,
            touchTurnAxisName)
 
 private:

@@ -80,7 +80,7 @@ TEST(Joystick, OneAxisOnlyLeavesTheOtherAlone) {
     auto& v = te.engine().GetService<VirtualInput>();
     v.SetAxis("Vertical", 0.3f);
     auto* stick = te.scene().CreateObject("Joystick")->AddComponent<Joystick>();
-    stick->axesToUse = JoystickAxes::OnlyHorizontal;
+    stick->axes = JoystickAxes::OnlyHorizontal;
     stick->OnPointerDown(At(600, 400));
     EXPECT_NEAR(v.GetAxis("Horizontal"), 0.70710678f, 1e-5f);
     EXPECT_EQ(v.GetAxis("Vertical"), 0.3f);

@@ -106,3 +106,22 @@ TEST(ContentMenuErrors, AnUnknownSpriteIsAContentError) {
         EXPECT_NE(what.find("object \"Bad\" (id 1), component Image, field \"sprite\""), std::string::npos) << what;
     }
 }
+
+TEST(ContentMenuErrors, ACorruptPictureIsAContentErrorNamingTheField) {
+    testkit::TempDir content;
+    std::filesystem::create_directories(content.File("scenes"));
+    std::filesystem::create_directories(content.File("sprites"));
+    std::ofstream(content.File("sprites/Broken.png")) << "not a picture at all";
+    nlohmann::json j = {{"objects", {{{"id", 4}, {"name", "Icon"},
+                                      {"components", {{{"type", "Image"}, {"sprite", "sprites/Broken.png"}}}}}}}};
+    std::ofstream(content.File("scenes/Broken.json")) << j.dump();
+    UiScene ui{content.path()};
+    try {
+        ContentLoader::LoadScene(ui.te.scene(), "scenes/Broken.json");
+        ADD_FAILURE() << "loaded a scene whose sprite is not a picture";
+    } catch (const ContentError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("object \"Icon\" (id 4), component Image, field \"sprite\""), std::string::npos) << what;
+        EXPECT_NE(what.find("cannot read image"), std::string::npos) << what;
+    }
+}
