@@ -748,9 +748,12 @@ void Animator::DispatchEvents() {
     // A handler may swap the controller or destroy this object: keep the events' owner alive and
     // stop as soon as this animator is gone or switched off.
     std::shared_ptr<AnimatorController> keep = bound_;
+    // Nothing of this object may be touched once `self` reads null.
     Ref<Animator> self(this);
-    for (size_t i = 0; i < events_.size(); ++i) {
-        if (!self || !isActiveAndEnabled()) break;
+    const size_t n = events_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!self) return;
+        if (!isActiveAndEnabled()) break;
         const AnimationEvent* e = events_[i];
         gameObject().SendMessage(e->function, e->argument);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimTestKit.h"
+#include "platform/core/SceneManager.h"
 
 using namespace animtest;
 
@@ -79,6 +80,36 @@ TEST(AnimationEvents, NoReceiverIsNeededAndAFrozenClockCrossesNothing) {
     e.Step(120);
     EXPECT_TRUE(r->calls.empty());
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+class SelfDestruct : public Component {
+public:
+    static inline int calls = 0;
+    void AtStart() {
+        ++calls;
+        DestroyImmediate(&gameObject());
+    }
+    void Mid(int) { ++calls; }
+    FIELDS(SelfDestruct)
+    METHODS(SelfDestruct, AtStart, Mid)
+};
+
+TEST(AnimationEvents, AHandlerThatDestroysItsObjectEndsThatObjectsEvents) {
+    AnimEngine e;
+    // One long first frame crosses AtStart and Mid; the first handler removes the object at once.
+    Rig rig = MakeRig(e.scene(), Controller(kEvents));
+    rig.character->AddComponent<SelfDestruct>();
+    rig.animator->speed = 2.f;
+    Rig other = MakeRig(e.scene(), Controller(kEvents), "Other");
+    other.animator->speed = 2.f;
+    auto* r = other.character->AddComponent<Receiver>();
+    SelfDestruct::calls = 0;
+    e.Step(1, 0.3f);  // 0.6 s of clip time: AtStart and Mid
+    ASSERT_EQ(r->calls.size(), 2u);
+    e.Step(1);
+    EXPECT_EQ(SelfDestruct::calls, 1);
+    EXPECT_EQ(e.scene().Find("Character"), nullptr);
+    EXPECT_EQ(r->calls, (std::vector<std::string>{"AtStart", "Mid 7"})) << "other animators go on";
 }
 
 }  // namespace
