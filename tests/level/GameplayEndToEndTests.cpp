@@ -69,24 +69,26 @@ TEST(GameplayEndToEnd, ALossShowsTheFailurePanelWithItsReasonAndRetryStartsAgain
                     "dump\n"
                     "dump Canvas/LevelFailed\n"
                     "dump Canvas/LevelFailed/ReasonObject/GameOverText\n"
+                    "dump Canvas/LevelFailed/ReasonObject/GameOverLogo\n"
                     "click Canvas/LevelFailed/Retry\n"
                     "wait 0.5\n"
                     "dump\n"
                     "dump Canvas/LevelFailed\n");
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
-    ASSERT_EQ(r.lines.size(), 5u) << r.result.out;
+    ASSERT_EQ(r.lines.size(), 6u) << r.result.out;
     EXPECT_EQ(r.lines[0]["timeScale"], 0.0);
     EXPECT_EQ(r.lines[0]["GameManager"]["GameStatus"], "Loose");
     EXPECT_EQ(r.lines[0]["SaveData"]["Coins"], 0);
     EXPECT_EQ(r.lines[1]["active"], true);
     EXPECT_EQ(r.lines[2]["active"], true);
     EXPECT_EQ(r.lines[2]["text"], "You were destroyed");
+    EXPECT_EQ(r.lines[3]["image"]["sprite"], "textures/Crate.png");
     // The retry reloads the scene: the same level, running again.
-    EXPECT_EQ(r.lines[3]["scene"], "GamePlay");
-    EXPECT_EQ(r.lines[3]["timeScale"], 1.0);
-    EXPECT_EQ(r.lines[3]["GameManager"]["GameStatus"], nullptr);
-    EXPECT_EQ(r.lines[3]["GameManager"]["CurrentLevel"], 1);
-    EXPECT_EQ(r.lines[4]["active"], false);
+    EXPECT_EQ(r.lines[4]["scene"], "GamePlay");
+    EXPECT_EQ(r.lines[4]["timeScale"], 1.0);
+    EXPECT_EQ(r.lines[4]["GameManager"]["GameStatus"], nullptr);
+    EXPECT_EQ(r.lines[4]["GameManager"]["CurrentLevel"], 1);
+    EXPECT_EQ(r.lines[5]["active"], false);
 }
 
 TEST(GameplayEndToEnd, ThePauseButtonOpensThePausePanelAndResumeClosesIt) {
