@@ -1,6 +1,6 @@
 // A UI text label: a string with line breaks ("\n"), rich-text colour tags (<color=#rrggbb> ...
 // </color>), size, colour and alignment within the element. Drawn by the UI drawer with the
-// system DejaVu Sans font.
+// system DejaVu Sans font (Latin-1 characters; others show as '?').
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ enum class HorizontalWrapMode { Wrap, Overflow };
 class Text : public Graphic {
 public:
     std::string text;
-    int fontSize = 14;          // canvas units from line to line at lineSpacing 1, 1..300
+    int fontSize = 14;          // canvas units from the font's ascender to its descender, 1..300
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool supportRichText = true;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
