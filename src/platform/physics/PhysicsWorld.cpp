@@ -173,6 +173,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 
 void PhysicsWorld::RebuildCollider(Collider& c) {
     if (c.world_ != this) return;
+    RefreshAttachment(c);
     c.appliedTrigger_ = c.isTrigger;
     c.appliedCenter_ = c.center;
     c.seenScale_ = c.transform().lossyScale();
@@ -379,8 +380,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 
     // Solid colliders of its own object become the body's shape; colliders below it follow it.
     for (auto& comp : rb.gameObject().components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && c->shape_) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this) {
             c->attached_ = &rb;
+            if (!c->shape_) continue;  // refused: joins when its size is mended
             if (!c->isTrigger && c->shapeKind() != ColliderShape::Mesh) {
                 DropStandalone(*c);
                 c->compoundOf_ = &rb;
@@ -431,10 +433,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         MakeStandalone(*c);
     }
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
-        if (c->world_ != this || !c->object_ || c->attached_ != &rb) continue;
+        if (c->world_ != this || c->attached_ != &rb) continue;
         RefreshAttachment(*c);
-        DropStandalone(*c);
-        MakeStandalone(*c);
+        if (c->object_) {
+            DropStandalone(*c);
+            MakeStandalone(*c);
+        }
     }
     rb.body_.reset();
     rb.compound_.reset();
@@ -579,11 +583,11 @@ void PhysicsWorld::SyncTransforms() {
                 b->setInterpolationWorldTransform(bt);  // a teleport: no velocity from the jump
                 if (b->getBroadphaseHandle()) world_->updateSingleAabb(b);
                 b->activate(true);
-                for (Collider* c : rb.parts_)
-                    if (c->seenScale_ != t.lossyScale()) {
-                        RebuildCollider(*c);
-                        break;
-                    }
+                Vector3 scale = t.lossyScale();
+                if (!rb.parts_.empty() && rb.parts_.front()->seenScale_ != scale) {
+                    std::vector<Collider*> parts = rb.parts_;  // rebuilding reorders the list
+                    for (Collider* c : parts) RebuildCollider(*c);
+                }
             }
         }
     }

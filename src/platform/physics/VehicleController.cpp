@@ -43,6 +43,7 @@ VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() { Release(); }
 
 void VehicleController::OnEnable() {
+    refused_ = false;
     body_ = GetComponent<Rigidbody>();
     if (!body_) {
         Log::Warning("Physics: VehicleController on \"" + gameObject().name + "\" needs a Rigidbody on the same object");
@@ -56,13 +57,13 @@ void VehicleController::OnDestroy() { Release(); }
 
 bool VehicleController::Build() {
     if (vehicle_) return true;
-    if (!body_ || !body_->inWorld() || body_->isKinematic) return false;
+    if (refused_ || !body_ || !body_->inWorld() || body_->isKinematic) return false;
     if (!(wheelRadius > 0.f) || !(suspensionRestLength > 0.f) || !(axleHalfWidth > 0.f) || !(suspensionStiffness > 0.f) ||
         !(frictionSlip > 0.f)) {
         Log::Warning("Physics: VehicleController on \"" + gameObject().name +
                      "\": wheelRadius, suspensionRestLength, axleHalfWidth, suspensionStiffness and frictionSlip must "
                      "be above 0; the car does not drive");
-        body_ = nullptr;
+        refused_ = true;
         return false;
     }
     world_ = body_->world_;
@@ -73,7 +74,7 @@ bool VehicleController::Build() {
     tuning.m_suspensionDamping = suspensionDamping;
     tuning.m_frictionSlip = frictionSlip;
     tuning.m_maxSuspensionTravelCm = suspensionRestLength * 100.f;
-    raycaster_ = std::make_unique<WheelRaycaster>(world_->bullet(), *body_);
+    raycaster_ = std::make_unique<WheelRaycaster>(world_->bullet(), *body_.get());
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
     chassis->setActivationState(DISABLE_DEACTIVATION);

@@ -81,7 +81,8 @@ private:
     void Release();
     void AfterStep();  // wheel models follow the wheels
 
-    Rigidbody* body_ = nullptr;
+    Ref<Rigidbody> body_;
+    bool refused_ = false;  // bad wheel settings: warned once, no car until re-enabled
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
     PhysicsWorld* world_ = nullptr;

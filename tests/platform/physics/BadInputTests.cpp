@@ -66,6 +66,24 @@ TEST_F(BadInputTest, RefusedBoxWorksOnceItsSizeIsMended) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+TEST_F(BadInputTest, RefusedColliderOfABodyJoinsItsBodyOnceMended) {
+    GameObject* g = Make("Crate", {0, 5, 0});
+    auto* box = g->AddComponent<BoxCollider>();
+    box->SetSize({0, 1, 1});
+    auto* rb = g->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    Step();
+    box->SetSize({1, 1, 1});
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({0, 10, 0}, {0, -1, 0}, hit, 20, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, box);
+    EXPECT_EQ(hit.rigidbody(), rb);
+    rb->isKinematic = false;
+    Step(5);
+    EXPECT_LT(g->transform().position().y, 5.f);  // the body carries its mended collider down
+}
+
 TEST_F(BadInputTest, NonFinitePositionLeavesTheBodyWhereItWasWithOneWarning) {
     Floor();
     SphereCollider* ball = Ball("Ball", {0, 0.5f, 0}, 0.5f);

@@ -88,5 +88,36 @@ TEST_F(VehicleTest, CarWithoutABodyWarnsAndDoesNothing) {
     EXPECT_TRUE(log.Contains("[warning] Physics: VehicleController on \"Cart\" needs a Rigidbody on the same object"));
 }
 
+TEST_F(VehicleTest, BadWheelSettingsWarnOnceAndTheCarStaysPut) {
+    Floor();
+    testkit::LogCapture log;
+    GameObject* g = Make("Car", {0, 1, 0});
+    g->SetActive(false);  // authored first, as content is, then switched on
+    g->AddComponent<BoxCollider>()->size = {1.8f, 0.6f, 4.f};
+    g->AddComponent<Rigidbody>()->mass = 800.f;
+    auto* car = g->AddComponent<VehicleController>();
+    car->wheelRadius = 0.f;
+    g->SetActive(true);
+    car->SetThrottle(1.f);
+    Step(50);
+    EXPECT_FALSE(car->ready());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.Count("[warning] Physics: VehicleController on \"Car\": wheelRadius, suspensionRestLength, axleHalfWidth, "
+                        "suspensionStiffness and frictionSlip must be above 0; the car does not drive"),
+              1);
+    EXPECT_NEAR(g->transform().position().z, 0.f, 0.01f);
+}
+
+TEST_F(VehicleTest, RemovingTheBodyStopsTheCarWithoutHarm) {
+    Floor();
+    VehicleController* car = Car({0, 1, 0});
+    car->SetThrottle(1.f);
+    Step(20);
+    scene().Destroy(car->GetComponent<Rigidbody>());
+    Step(20);
+    EXPECT_FALSE(car->ready());
+    EXPECT_EQ(car->speed(), 0.f);
+}
+
 }  // namespace
 }  // namespace physics_test
