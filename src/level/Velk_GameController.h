@@ -1,8 +1,5 @@
-// The gameplay scene's level controller, on the object tagged "GameController". On Start it keeps
-// the chosen level and destroys the others, checks the level's definition, places its items and
-// starts its first objective and countdown (a repeating tick on game time, sequence phase). It
-// answers the objective and loss reports GameManager forwards, plays the outcome as a timed
-// sequence, pays the coins, unlocks the next level and answers the gameplay screen's buttons.
+// The gameplay scene's level controller (on the object tagged "GameController"): Start sets the
+// chosen level up; the countdown ticks and the outcome sequence run in the sequence phase.
 #pragma once
 
 #include <string>
