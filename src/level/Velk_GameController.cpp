@@ -1,5 +1,6 @@
 #include "level/Velk_GameController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
