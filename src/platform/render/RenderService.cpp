@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/app/QualitySettings.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -91,6 +92,12 @@ struct RenderService::Gpu {
 };
 
 RenderService::RenderService() : gpu_(std::make_unique<Gpu>()) {
+    // The screen and quality services Render() reads are made now: the engine's render loop walks
+    // its service list, which must not grow during the walk.
+    if (Engine::HasCurrent()) {
+        (void)Screen::width();
+        (void)QualitySettings::GetQualityLevel();
+    }
     opaque_.reserve(4096);
     transparent_.reserve(256);
     instances_.reserve(4096);
@@ -303,7 +310,8 @@ unsigned RenderService::TextureId(const std::shared_ptr<Texture2D>& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t->linear) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // One mip level per sample: trilinear filtering doubles the texel fetches under software GL.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -512,7 +520,9 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     Light* light = Light::mainLight();
     g.lightDir = light ? light->transform().forward() : Vector3(0, -1, 0);
     g.lightColor = light ? Vector3(Linear(light->color)) * light->intensity : Vector3(0);
-    bool shadows = light && light->shadows != LightShadows::None && light->shadowStrength > 0.f;
+    // The lowest quality level draws no shadow map (the costliest pass under software GL).
+    bool shadows = light && light->shadows != LightShadows::None && light->shadowStrength > 0.f &&
+                   QualitySettings::GetQualityLevel() > 0;
     g.lightShadow = shadows ? Mathf::Clamp01(light->shadowStrength) : 0.f;
     glFrontFace(GL_CW);
     if (shadows) ShadowPass(cam, g.lightDir, g.lightViewProj);
@@ -533,7 +543,11 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     Matrix4 viewProj = cam.viewProjection();
     Vector3 eye = cam.transform().position();
     CollectMeshes(viewProj, eye, cam.cullingMask, false);
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    // By material and mesh for batching; near to far inside a batch, so the depth test rejects
+    // hidden fragments before they are shaded (what software GL spends most of its time on).
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.key != b.key ? a.key < b.key : a.distance < b.distance;
+    });
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
     glEnable(GL_DEPTH_TEST);

@@ -1,7 +1,8 @@
 // The GL renderer: a global service installed by windowed runs only (headless runs have none, the
 // components keep their state all the same). Render(), in frame step 8, draws the loaded scenes
-// through each enabled camera: a shadow map for the main directional light, opaque meshes sorted by
-// material and instanced by mesh, then transparent meshes, trails, lines and particles back to front.
+// through each enabled camera: a shadow map for the main directional light (not at the lowest
+// quality level), opaque meshes sorted by material and instanced by mesh, then transparent meshes,
+// trails, lines and particles back to front.
 // Afterwards it leaves GL as the UI services expect it: framebuffer 0, full viewport, no depth test,
 // no culling, no blending, no program bound.
 #pragma once
@@ -32,7 +33,7 @@ public:
     void Render() override;
     void EndOfFrame() override;
 
-    int shadowMapSize = 2048;     // texels per side, 256..8192
+    int shadowMapSize = 1024;     // texels per side, 256..8192; software GL pays for every texel
     float shadowDistance = 60.f;  // metres from the camera that shadows cover, > 0
 
     // Reads what has been drawn this frame (call before the swap) and writes it as PNG.

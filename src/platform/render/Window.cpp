@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/app/Screen.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 
@@ -72,7 +73,7 @@ bool Window::RefreshSize() {
     bool changed = w != drawableW_ || h != drawableH_;
     drawableW_ = w;
     drawableH_ = h;
-    Screen::SetSize(w, h);
+    if (Engine::HasCurrent()) Screen::SetSize(w, h);
     return changed;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/app/QualitySettings.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Assets.h"
 #include "platform/core/ContentLoader.h"
@@ -191,6 +192,17 @@ TEST_F(RealWindow, MoreCopiesOfAMeshAndMaterialAddInstancesNotDrawCalls) {
     EXPECT_EQ(after.drawCalls, before.drawCalls);
     EXPECT_GT(after.triangles, before.triangles + 150 * 12);
     EXPECT_GT(after.visibleRenderers, before.visibleRenderers + 150);
+}
+
+TEST_F(RealWindow, TheLowestQualityLevelDrawsNoShadowMap) {
+    QualitySettings::SetQualityLevel(0);
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    EXPECT_EQ(renderer_->lastFrame().shadowDrawCalls, 0);
+    QualitySettings::SetQualityLevel(1);
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    EXPECT_GT(renderer_->lastFrame().shadowDrawCalls, 0);
 }
 
 TEST_F(RealWindow, OnlyRenderersInsideTheViewAreDrawn) {
