@@ -611,30 +611,24 @@ void Animator::ApplyRootMotion() {
             Quaternion pr = parent->rotation();
             deltaRotation_ = glm::normalize(pr * Yaw(rootYaw_) * glm::inverse(pr));
         }
-    inAnimatorMove_ = true;
-    motionTaken_ = false;
+    // A component whose class overrides OnAnimatorMove takes the motion over.
+    bool taken = false;
     const auto& comps = gameObject().components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c != this && c->isActiveAndEnabled()) c->OnAnimatorMove();
+        if (c == this || !(c->hooks() & HookAnimatorMove) || !c->isActiveAndEnabled()) continue;
+        taken = true;
+        c->OnAnimatorMove();
     }
-    inAnimatorMove_ = false;
-    if (applyRootMotion && !motionTaken_) {
+    if (applyRootMotion && !taken) {
         Transform& t = transform();
         t.SetPosition(t.position() + deltaPosition_);
         if (rootYaw_ != 0.f) t.SetRotation(glm::normalize(deltaRotation_ * t.rotation()));
     }
 }
 
-Vector3 Animator::deltaPosition() const {
-    if (inAnimatorMove_) motionTaken_ = true;
-    return deltaPosition_;
-}
-
-Quaternion Animator::deltaRotation() const {
-    if (inAnimatorMove_) motionTaken_ = true;
-    return deltaRotation_;
-}
+Vector3 Animator::deltaPosition() const { return deltaPosition_; }
+Quaternion Animator::deltaRotation() const { return deltaRotation_; }
 
 // ---------------------------------------------------------------- IK
 
@@ -648,7 +642,7 @@ void Animator::RunIK() {
         if (!bound_->layers[l].ikPass) continue;
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
-            if (c != this && c->isActiveAndEnabled()) c->OnAnimatorIK(int(l));
+            if (c != this && (c->hooks() & HookAnimatorIK) && c->isActiveAndEnabled()) c->OnAnimatorIK(int(l));
         }
     }
     static constexpr HumanBodyBones chains[2][3] = {

@@ -4,9 +4,8 @@
 //
 // Root motion: with applyRootMotion the avatar's root node keeps its start place and yaw, and its
 // clip motion (horizontal translation and yaw) becomes deltaPosition / deltaRotation. After the pose
-// is sampled, OnAnimatorMove runs on every enabled component of the object; a component that reads
-// deltaPosition or deltaRotation there takes the motion over, otherwise the Animator moves its own
-// object by it. Without applyRootMotion the root node plays its motion in place and the deltas are
+// is sampled, OnAnimatorMove runs on every enabled component of the object whose class overrides it;
+// such a component takes the motion over, otherwise the Animator moves its own object by it. Without applyRootMotion the root node plays its motion in place and the deltas are
 // still reported, never applied.
 //
 // States: a transition leaves its source state at once (OnStateExit) and makes the destination the
@@ -203,8 +202,6 @@ private:
     Vector3 deltaPosition_{0.f};
     Quaternion deltaRotation_{1, 0, 0, 0};
     float rootYaw_ = 0.f;  // degrees of this frame's root-motion turn, about the root's parent up
-    mutable bool inAnimatorMove_ = false;
-    mutable bool motionTaken_ = false;
     std::vector<const AnimationEvent*> events_;  // crossed this frame, pending dispatch (point into bound_)
     Vector3 deltaLocal_{0.f};  // this frame's root motion in the root node's parent space
     bool animating_ = false;   // inside Animate: a controller swap waits for the next frame

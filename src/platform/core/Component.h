@@ -24,6 +24,8 @@ enum ComponentHooks : unsigned {
     HookUpdate = 1u << 0,
     HookFixedUpdate = 1u << 1,
     HookLateUpdate = 1u << 2,
+    HookAnimatorMove = 1u << 3,  // takes an Animator's root motion over
+    HookAnimatorIK = 1u << 4,
 };
 
 class Component : public Object {
@@ -75,6 +77,7 @@ public:
     T* GetComponent() const;
 
     bool started() const { return started_; }
+    unsigned hooks() const { return hooks_; }  // ComponentHooks bits this component's class overrides
 
 private:
     friend class GameObject;
@@ -97,6 +100,8 @@ constexpr unsigned HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= HookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= HookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= HookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) h |= HookAnimatorMove;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) h |= HookAnimatorIK;
     return h;
 }
 

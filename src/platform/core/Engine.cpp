@@ -44,10 +44,15 @@ void Engine::SortServices() {
                      [](Service* a, Service* b) { return a->order() < b->order(); });
 }
 
+// Global hooks walk the list by index: a hook may create another service.
+template <class F>
+static void ForEachGlobal(const std::vector<Service*>& services, F&& f) {
+    for (size_t i = 0; i < services.size(); ++i) f(*services[i]);
+}
+
 template <class F>
 void Engine::ForEachService(F&& f) {
-    // By index: a hook may create another service.
-    for (size_t i = 0; i < orderedServices_.size(); ++i) f(*orderedServices_[i]);
+    ForEachGlobal(orderedServices_, f);
     const auto& loaded = scenes_.loaded();
     for (size_t k = 0; k < loaded.size(); ++k) {
         const auto& services = loaded[k]->services();
@@ -56,14 +61,13 @@ void Engine::ForEachService(F&& f) {
 }
 
 void Engine::DispatchSdlEvent(const SDL_Event& e) {
-    for (Service* s : orderedServices_) s->OnSdlEvent(e);
+    ForEachGlobal(orderedServices_, [&](Service& s) { s.OnSdlEvent(e); });
 }
-
-void Engine::NotifySceneLoaded(Scene& s) {
-    for (Service* svc : orderedServices_) svc->OnSceneLoaded(s);
+void Engine::NotifySceneLoaded(Scene& scene) {
+    ForEachGlobal(orderedServices_, [&](Service& s) { s.OnSceneLoaded(scene); });
 }
-void Engine::NotifySceneUnloading(Scene& s) {
-    for (Service* svc : orderedServices_) svc->OnSceneUnloading(s);
+void Engine::NotifySceneUnloading(Scene& scene) {
+    ForEachGlobal(orderedServices_, [&](Service& s) { s.OnSceneUnloading(scene); });
 }
 
 void Engine::Frame(float unscaledDeltaTime) {
@@ -83,7 +87,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     Time::time += Time::deltaTime;
 
     // 1. input
-    for (Service* s : orderedServices_) s->PollInput();
+    ForEachGlobal(orderedServices_, [](Service& s) { s.PollInput(); });
     lap(phaseTimes_.input);
 
     // 2. start
@@ -128,8 +132,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     lap(phaseTimes_.late);
 
     // 8. render
-    if (!config_.headless)
-        for (Service* s : orderedServices_) s->Render();
+    if (!config_.headless) ForEachGlobal(orderedServices_, [](Service& s) { s.Render(); });
     lap(phaseTimes_.render);
 
     // 9. end of frame

@@ -56,12 +56,12 @@ TEST(RootMotion, MotionFollowsTheObjectsFacing) {
     EXPECT_NEAR(p.z, 0.f, 1e-4f);
 }
 
-TEST(RootMotion, AComponentThatReadsTheDeltaInOnAnimatorMoveTakesTheMotionOver) {
+TEST(RootMotion, AComponentWithOnAnimatorMoveTakesTheMotionOverWhetherOrNotItUsesIt) {
     struct Case {
         bool apply, read;
         float objectZ;  // after one second of a two-unit walk
         float hipsZ;    // the root's local z at that moment (0: extracted; the clip's own value otherwise)
-    } cases[] = {{true, true, 0, 0}, {true, false, 2, 0}, {false, true, 0, 2}, {false, false, 0, 2}};
+    } cases[] = {{true, true, 0, 0}, {true, false, 0, 0}, {false, true, 0, 2}, {false, false, 0, 2}};
     for (const auto& c : cases) {
         AnimEngine e;
         Rig rig = MakeRig(e.scene(), Controller(kWalk));
@@ -83,10 +83,7 @@ TEST(RootMotion, AComponentThatReadsTheDeltaInOnAnimatorMoveTakesTheMotionOver) 
 TEST(RootMotion, TurningClipsTurnTheObjectByTheirYawAndStopAtTheirEnd) {
     AnimEngine e;
     Rig rig = MakeRig(e.scene(), Controller(kTurn));
-    rig.animator->applyRootMotion = true;
-    auto* taker = rig.character->AddComponent<MotionTaker>();
-    taker->animator = rig.animator;
-    taker->read = false;
+    rig.animator->applyRootMotion = true;  // nothing else takes the motion: the Animator turns its object
     e.Step(90);  // the one-second clip has ended half a second ago
     Vector3 f = rig.character->transform().forward();
     EXPECT_NEAR(std::atan2(f.x, f.z) * Mathf::Rad2Deg, 90.f, 0.05f);
