@@ -110,7 +110,7 @@ BENCHMARK(BM_BulletOnlyStep500BallsOverCity)->Arg(500)->Unit(benchmark::kMicrose
 
 void BM_RaycastAcrossCity(benchmark::State& state) {
     City city(0);
-    city.world.FixedStep(0.02f);
+    for (int i = 0; i < 5; ++i) city.world.FixedStep(0.02f);  // the level's first frames: trees settle
     std::vector<std::pair<Vector3, Vector3>> rays(4096);
     for (auto& [o, d] : rays) {
         o = {kCityX * city.Next01(), 1.5f, kCityZ * city.Next01()};
@@ -131,7 +131,7 @@ BENCHMARK(BM_RaycastAcrossCity)->Unit(benchmark::kNanosecond);
 
 void BM_GroundCheckRayInCity(benchmark::State& state) {
     City city(0);
-    city.world.FixedStep(0.02f);
+    for (int i = 0; i < 5; ++i) city.world.FixedStep(0.02f);  // the level's first frames: trees settle
     std::vector<Vector3> origins(4096);
     for (auto& o : origins) o = {kCityX * city.Next01(), 0.1f, kCityZ * city.Next01()};
     size_t i = 0;

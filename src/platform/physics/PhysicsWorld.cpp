@@ -269,10 +269,6 @@ void PhysicsWorld::Watch(Collider& c) {
     auto& list = c.attached_ ? followers_ : statics_;
     c.watchIndex_ = int(list.size());
     list.push_back({&c.transform(), &c.gameObject(), c.seenVersion_, c.seenLayer_, &c});
-    if (!c.attached_) {
-        ++staticsAddedSinceOptimize_;
-        stepsSinceStaticAdded_ = 0;
-    }
 }
 
 void PhysicsWorld::Unwatch(Collider& c) {
@@ -647,12 +643,6 @@ void PhysicsWorld::FixedStep(float dt) {
     stepping_ = true;
     PushTransforms();
     world_->stepSimulation(dt, 0, dt);
-    // A level's static geometry arrives in bulk; once Bullet has moved it to its fixed tree (two
-    // steps), that tree is rebuilt whole, which queries and moving bodies then walk faster.
-    if (staticsAddedSinceOptimize_ >= 64 && ++stepsSinceStaticAdded_ > 2) {
-        parts_->broadphase.optimize();
-        staticsAddedSinceOptimize_ = 0;
-    }
     WriteBack();
     GatherContacts();
     DiffPairs();

@@ -155,8 +155,6 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<VehicleController*> vehicles_;
     std::vector<Watched> statics_, followers_;
-    int staticsAddedSinceOptimize_ = 0;
-    int stepsSinceStaticAdded_ = 0;
     std::unordered_set<uint64_t> ignored_;
 
     // Pair sets of the last step and the step before (sorted by key), and what to deliver.
