@@ -1,5 +1,6 @@
 // Physics queries and settings for game code, acting on the active scene's physics world:
-// ray casts, sphere casts, overlap spheres, ignored collider pairs and layer pairs.
+// ray casts, sphere casts, overlap spheres, ignored collider pairs and layer pairs. Callable at any
+// point of the frame; queries see the poses of the last fixed step (SyncTransforms adds later moves).
 #pragma once
 
 #include <vector>
