@@ -34,7 +34,7 @@ public:
     void EndOfFrame() override;
 
     int shadowMapSize = 1024;     // texels per side, 256..8192; software GL pays for every texel
-    float shadowDistance = 60.f;  // metres from the camera that shadows cover, > 0
+    float shadowDistance = 40.f;  // metres from the camera that shadows cover, > 0
 
     // Reads what has been drawn this frame (call before the swap) and writes it as PNG.
     bool SaveScreenshot(const std::string& path, std::string* error);

@@ -98,6 +98,8 @@ void RegisterRenderTypes() {
     // pass through trigger volumes).
     ParticleSystem::SetCollisionQuery([](Scene&, const Vector3& origin, const Vector3& direction, float maxDistance,
                                          int layerMask, ParticleRayHit& out) {
+        // Between scene loads there may be no active scene, hence no physics world to ask.
+        if (!Engine::HasCurrent() || !Engine::Current().scenes().activeScene()) return false;
         RaycastHit hit;
         if (!Physics::Raycast(origin, direction, hit, maxDistance, layerMask, QueryTriggerInteraction::Ignore))
             return false;
