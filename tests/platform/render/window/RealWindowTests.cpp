@@ -140,6 +140,11 @@ TEST_F(RealWindow, DrawsTheLitTexturedSceneWithFewDrawCalls) {
     EXPECT_NEAR(sky.g, 179, 3);
     EXPECT_NEAR(sky.b, 230, 3);
 
+    // A crate beyond the fog's end (90 m) shows the fog colour (0.62, 0.72, 0.85), not its own.
+    Rgb far = At(rgba, w, h, cam->WorldToScreenPoint({0.f, 2.f, 84.f}));
+    EXPECT_NEAR(far.r, 158, 4);
+    EXPECT_NEAR(far.g, 184, 4);
+    EXPECT_NEAR(far.b, 217, 4);
     // The aim line across the ground in front of the robot: red.
     Rgb line = At(rgba, w, h, cam->WorldToScreenPoint({1.f, 0.05f, -2.f}));
     EXPECT_GT(line.r, 150) << line.r << "," << line.g << "," << line.b;
