@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Texture2D.h"
@@ -197,6 +198,37 @@ TEST_F(RealWindow, MoreCopiesOfAMeshAndMaterialAddInstancesNotDrawCalls) {
     EXPECT_EQ(after.drawCalls, before.drawCalls);
     EXPECT_GT(after.triangles, before.triangles + 150 * 12);
     EXPECT_GT(after.visibleRenderers, before.visibleRenderers + 150);
+}
+
+TEST_F(RealWindow, TransparentSurfacesBlendOverWhatIsBehindThem) {
+    Camera* cam = Camera::main();
+    auto torsoColour = [&] {
+        engine_->Frame(1.f / 60.f);
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer_->ReadPixels(rgba, w, h));
+        window_->Swap();
+        return At(rgba, w, h, cam->WorldToScreenPoint({0.f, 1.3f, 0.f}));
+    };
+    Rgb bare = torsoColour();
+    GameObject* pane = engine_->scenes().activeScene()->CreateObject("Blue Glass");
+    // On the line of sight from the camera to the torso, 60 % of the way.
+    Vector3 eye = cam->transform().position();
+    pane->transform().SetPosition(eye + (Vector3(0.f, 1.3f, 0.f) - eye) * 0.6f);
+    pane->transform().SetEulerAngles({-90, 0, 0});  // the plane's face turned towards the camera
+    pane->transform().SetLocalScale({0.1f, 1, 0.1f});
+    auto* r = pane->AddComponent<MeshRenderer>();
+    r->mesh = Primitives::Plane();
+    auto glass = std::make_shared<Material>("Glass");
+    glass->transparent = true;
+    glass->lit = false;
+    glass->color = {0, 0, 1, 0.5f};
+    r->SetSharedMaterial(glass);
+    Rgb seen = torsoColour();
+    EXPECT_TRUE(r->isVisible);
+    EXPECT_LT(seen.r, bare.r - 40) << bare.r << " -> " << seen.r;  // half the torso shows through
+    EXPECT_GT(seen.r, 40);
+    EXPECT_GT(seen.b, bare.b + 60) << bare.b << " -> " << seen.b;
 }
 
 TEST_F(RealWindow, TheLowestQualityLevelDrawsNoShadowMap) {
