@@ -118,6 +118,7 @@ struct City {
 
 void BM_CityFrame(benchmark::State& state) {
     City city(state.range(0) != 0);
+    if (city.renderer) city.renderer->shadowMapSize = int(state.range(1));
     if (!city.window) {
         state.SkipWithError(("no GL window: " + city.error).c_str());
         return;
@@ -139,7 +140,7 @@ void BM_CityFrame(benchmark::State& state) {
     state.SetLabel(city.window->glRenderer() + " via " + city.window->videoDriver() + ", " +
                    std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
 }
-BENCHMARK(BM_CityFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_CityFrame)->ArgNames({"shadows", "map"})->Args({1, 1024})->Args({1, 512})->Args({0, 0})->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

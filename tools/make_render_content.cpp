@@ -167,7 +167,8 @@ void Check(bool ok, const std::string& what) {
     if (!ok) std::exit(1);
 }
 
-// A robot of primitives whose material names carry the skin markers the game looks for.
+// A robot of primitives whose material names carry the skin markers the game looks for; coarse
+// tessellation, as fifty of them must draw at 60 fps under software GL.
 void Robot(const std::string& path, bool withTestMarkers) {
     GltfBuilder b;
     int skin = b.AddImage("RobotSkin", *Stripes({0.85f, 0.25f, 0.15f}, {0.95f, 0.8f, 0.2f}));
@@ -178,15 +179,15 @@ void Robot(const std::string& path, bool withTestMarkers) {
     int wheel = b.AddMaterial("Wheel_car", {0.1f, 0.1f, 0.1f, 1});
     int root = b.AddNode("Robot", -1, {0, 0, 0});
     int torso = b.AddNode("Torso", root, {0, 1.3f, 0}, {1, 1, 1}, b.AddMesh("Torso", *Primitives::Box({0.9f, 1.0f, 0.5f}), body));
-    b.AddNode("Head", torso, {0, 0.8f, 0}, {1, 1, 1}, b.AddMesh("Head", *Primitives::Sphere(0.3f, 20), head));
-    b.AddNode("Horn", torso, {0, 1.15f, 0.15f}, {1, 1, 1}, b.AddMesh("Horn", *Primitives::Cone(0.1f, 0.3f, 12), horn));
-    int arm = b.AddMesh("Arm", *Primitives::Capsule(0.14f, 0.9f, 12), limb);
+    b.AddNode("Head", torso, {0, 0.8f, 0}, {1, 1, 1}, b.AddMesh("Head", *Primitives::Sphere(0.3f, 12), head));
+    b.AddNode("Horn", torso, {0, 1.15f, 0.15f}, {1, 1, 1}, b.AddMesh("Horn", *Primitives::Cone(0.1f, 0.3f, 8), horn));
+    int arm = b.AddMesh("Arm", *Primitives::Capsule(0.14f, 0.9f, 8), limb);
     b.AddNode("LeftArm", torso, {-0.6f, -0.05f, 0}, {1, 1, 1}, arm);
     b.AddNode("RightArm", torso, {0.6f, -0.05f, 0}, {1, 1, 1}, arm);
-    int leg = b.AddMesh("Leg", *Primitives::Cylinder(0.16f, 0.8f, 12), limb);
+    int leg = b.AddMesh("Leg", *Primitives::Cylinder(0.16f, 0.8f, 8), limb);
     b.AddNode("LeftLeg", root, {-0.25f, 0.4f, 0}, {1, 1, 1}, leg);
     b.AddNode("RightLeg", root, {0.25f, 0.4f, 0}, {1, 1, 1}, leg);
-    b.AddNode("Wheel", torso, {0, -0.2f, -0.35f}, {1, 0.3f, 1}, b.AddMesh("Wheel", *Primitives::Cylinder(0.2f, 0.5f, 16), wheel));
+    b.AddNode("Wheel", torso, {0, -0.2f, -0.35f}, {1, 0.3f, 1}, b.AddMesh("Wheel", *Primitives::Cylinder(0.2f, 0.5f, 10), wheel));
     Check(b.Write(path), path);
 }
 
