@@ -56,7 +56,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnDestroy() {
-    if (world_) world_->RemoveCollider(*this);
+    if (PhysicsWorld* w = world_ ? world_ : scene().FindService<PhysicsWorld>()) w->ForgetCollider(*this);
 }
 
 }  // namespace engine

@@ -171,6 +171,12 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     DeliverExitsOf(c);
 }
 
+void PhysicsWorld::ForgetCollider(Collider& c) {
+    RemoveCollider(c);
+    if (c.id_ == 0 || ignored_.empty()) return;
+    std::erase_if(ignored_, [id = uint64_t(c.id_)](uint64_t key) { return (key >> 32) == id || (key & 0xffffffffu) == id; });
+}
+
 void PhysicsWorld::RebuildCollider(Collider& c) {
     if (c.world_ != this) return;
     RefreshAttachment(c);

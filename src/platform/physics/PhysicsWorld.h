@@ -63,11 +63,13 @@ public:
 
     int bodyCount() const { return int(bodies_.size()); }
     int colliderCount() const { return int(colliders_.size()); }
+    int ignoredPairCount() const { return int(ignored_.size()); }
 
     // --- used by the components ---
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void RebuildCollider(Collider& c);
+    void ForgetCollider(Collider& c);  // destroyed: its ignored pairs go too
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void RefreshBody(Rigidbody& rb);  // kinematic flag, mass, gravity or constraints changed

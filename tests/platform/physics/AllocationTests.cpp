@@ -6,26 +6,20 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "AllocationCounter.h"
 #include "PhysicsTestScene.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+// Bullet allocates through its own hook, not operator new: counted here, beside the test kit's counter.
+std::atomic<bool> g_countingBullet{false};
+std::atomic<long> g_bulletAllocations{0};
 
 void* CountingBulletAlloc(size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_countingBullet.load(std::memory_order_relaxed)) g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n);
 }
 void BulletFree(void* p) { std::free(p); }
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace physics_test {
 namespace {
@@ -64,17 +58,23 @@ TEST_F(PhysicsAllocationTest, SteadyStepsAllocateNothing) {
     // Bullet's trees reach their steady sizes.
     stepWithLift(150);
     int callsBefore = int(calls.size());
-    g_counting = true;
-    stepWithLift(100);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    {
+        testkit::AllocationCounter counter;
+        g_countingBullet = true;
+        stepWithLift(100);
+        g_countingBullet = false;
+        EXPECT_EQ(counter.count(), 0);
+        EXPECT_EQ(g_bulletAllocations.load(), 0);
+    }
     EXPECT_EQ(int(calls.size()), callsBefore);  // nothing entered or left: a steady scene
     EXPECT_GT(rolling->transform().position().x, -19.f);  // it did roll while counted
-    // The counter does see allocations (so a zero above means something).
-    g_counting = true;
+    // Both counters do see allocations (so the zeros above mean something).
+    testkit::AllocationCounter counter;
+    g_countingBullet = true;
     Box("Late", {30, 1, 30}, {1, 1, 1});
-    g_counting = false;
-    EXPECT_GT(g_allocations.load(), 0);
+    g_countingBullet = false;
+    EXPECT_GT(counter.count(), 0);
+    EXPECT_GT(g_bulletAllocations.load(), 0);
 }
 
 }  // namespace

@@ -53,6 +53,18 @@ TEST_F(CollisionTest, IgnoringAPairInContactLetsItGoAndUnignoringStopsItAgain) {
     EXPECT_FALSE(Physics::GetIgnoreCollision(*ball, *floor));
 }
 
+TEST_F(CollisionTest, DestroyedColliderTakesItsIgnoredPairsAlong) {
+    BoxCollider* floor = Floor();
+    for (int i = 0; i < 3; ++i) {
+        SphereCollider* shot = Ball("Shot", {float(i), 2, 0}, 0.1f);
+        world().IgnoreCollision(*shot, *floor);
+        EXPECT_EQ(world().ignoredPairCount(), 1);
+        scene().Destroy(&shot->gameObject());
+        Step();
+        EXPECT_EQ(world().ignoredPairCount(), 0);
+    }
+}
+
 TEST_F(CollisionTest, LayersThatDoNotCollideFallThrough) {
     world().IgnoreLayerCollision(8, 0);
     EXPECT_TRUE(world().GetIgnoreLayerCollision(0, 8));
