@@ -2,24 +2,13 @@
 // root motion and IK, counted over frames once everything has been set up.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "AnimTestKit.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+testkit::AllocationCounter g_counter(/*start=*/false);
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace animtest;
 
@@ -78,11 +67,11 @@ TEST(AnimationAllocation, ASteadyAnimatedFrameAllocatesNothing) {
         drivers.push_back(d);
     }
     e.RunFor(2.f);  // warm-up: set-up, the first transitions, buffer growth
-    g_allocations = 0;
-    g_counting = true;
+    g_counter.Reset();
+    g_counter.Resume();
     e.RunFor(3.f);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    g_counter.Pause();
+    EXPECT_EQ(g_counter.count(), 0);
     EXPECT_GT(drivers[0]->steps, 1) << "events were delivered";
     EXPECT_EQ(drivers[0]->moves, 300) << "root motion ran every frame";
     EXPECT_GT(drivers[0]->travelled.z, 0.5f);

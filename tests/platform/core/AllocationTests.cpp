@@ -1,9 +1,7 @@
 // A steady-state frame allocates nothing: counts heap allocations across frames of a busy scene.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "TestKit.h"
 #include "platform/core/GameObject.h"
@@ -11,17 +9,8 @@
 #include "platform/core/Time.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+testkit::AllocationCounter g_counter(/*start=*/false);
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -53,16 +42,16 @@ TEST(Allocation, ASteadyFrameAllocatesNothing) {
     testkit::TestEngine t;
     Transform* parent = &t.scene().CreateObject("Root")->transform();
     for (int i = 0; i < 200; ++i) t.scene().CreateObject("Busy", i % 2 ? parent : nullptr)->AddComponent<Busy>();
-    g_counting = true;
+    g_counter.Resume();
     t.scene().CreateObject("Probe");
-    g_counting = false;
-    ASSERT_GT(g_allocations.load(), 0) << "the counter sees allocations";
+    g_counter.Pause();
+    ASSERT_GT(g_counter.count(), 0) << "the counter sees allocations";
     t.RunFor(1.f);  // warm-up: starts, first sequences, list growth
-    g_allocations = 0;
-    g_counting = true;
+    g_counter.Reset();
+    g_counter.Resume();
     t.RunFor(2.f);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    g_counter.Pause();
+    EXPECT_EQ(g_counter.count(), 0);
     auto* b = t.scene().Find("Busy")->GetComponent<Busy>();
     EXPECT_GT(b->ticks, 4) << "the scene really was busy";
 }

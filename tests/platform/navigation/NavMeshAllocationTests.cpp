@@ -1,25 +1,15 @@
 // A frame of agents chasing a moving target allocates nothing once the chase is under way.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include "AllocationCounter.h"
+
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
 #include "NavLevel.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+testkit::AllocationCounter g_counter(/*start=*/false);
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -41,16 +31,16 @@ TEST(NavMeshAllocation, ChasingAgentsAllocateNothingPerFrame) {
         level.Step();
     };
     for (int i = 0; i < 120; ++i) frame();
-    g_counting = true;
+    g_counter.Resume();
     level.scene().CreateObject("Probe");
-    g_counting = false;
-    ASSERT_GT(g_allocations.load(), 0) << "the counter sees allocations";
+    g_counter.Pause();
+    ASSERT_GT(g_counter.count(), 0) << "the counter sees allocations";
 
-    g_allocations = 0;
-    g_counting = true;
+    g_counter.Reset();
+    g_counter.Resume();
     for (int i = 0; i < 300; ++i) frame();
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    g_counter.Pause();
+    EXPECT_EQ(g_counter.count(), 0);
     int moved = 0;
     for (NavMeshAgent* a : agents) moved += navtest::Flat(a->transform().position(), {0, 0, 0}) < 20.f;
     EXPECT_EQ(moved, 40) << "the agents were really chasing";

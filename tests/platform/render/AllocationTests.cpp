@@ -1,8 +1,6 @@
 // Steady particles, trails and lines allocate nothing per frame, once their buffers have grown.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "RenderTestScene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/LineRenderer.h"
@@ -10,17 +8,8 @@
 #include "platform/render/TrailRenderer.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+testkit::AllocationCounter g_counter(/*start=*/false);
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace render_test {
 namespace {
@@ -74,14 +63,14 @@ TEST_F(RenderTest, SteadyParticlesTrailsAndLinesAllocateNothing) {
     line->SetPositionCount(2);
 
     RunFor(3.f);  // buffers reach their steady sizes
-    g_allocations = 0;
-    g_counting = true;
+    g_counter.Reset();
+    g_counter.Resume();
     for (int i = 0; i < 120; ++i) {
         line->SetPosition(1, sword->transform().position());
         Step();
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    g_counter.Pause();
+    EXPECT_EQ(g_counter.count(), 0);
     EXPECT_GT(hits->count, 0) << "the particles did reach the wall";
     EXPECT_GT(ps->particleCount(), 0);
 }

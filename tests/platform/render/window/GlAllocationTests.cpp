@@ -2,9 +2,7 @@
 // the caches are warm. The GL driver's own mallocs are not counted: only operator new is.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocationCounter.h"
 
 #include "platform/core/Assets.h"
 #include "platform/core/ContentLoader.h"
@@ -16,17 +14,8 @@
 #include "testkit/TestKit.h"
 
 namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
+testkit::AllocationCounter g_counter(/*start=*/false);
 }  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -52,14 +41,14 @@ TEST(GlFrame, ASteadyRenderedFrameAllocatesNothing) {
         engine.Frame(1.f / 60.f);
         window->Swap();
     }
-    g_allocations = 0;
-    g_counting = true;
+    g_counter.Reset();
+    g_counter.Resume();
     for (int i = 0; i < 30; ++i) {
         engine.Frame(1.f / 60.f);
         window->Swap();
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    g_counter.Pause();
+    EXPECT_EQ(g_counter.count(), 0);
     EXPECT_GT(renderer.lastFrame().drawCalls, 0);
     renderer.ReleaseGl();
     window.reset();
