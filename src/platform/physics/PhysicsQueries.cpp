@@ -189,6 +189,56 @@ struct ClosestRay : btBroadphaseRayCallback {
     btVector3 normal{0, 0, 0};
 };
 
+// Walks one of the broadphase's trees nearest box first, skipping boxes that start past the closest
+// hit so far, so a ray pays for what lies before its hit. False when the tree is too deep to walk here.
+bool WalkNearestFirst(const btDbvtNode* root, ClosestRay& ray) {
+    if (!root) return true;
+    btVector3 inv = ray.m_rayDirectionInverse;
+    auto enter = [&](const btDbvtNode* node, float& t) {
+        const btVector3& lo = node->volume.Mins();
+        const btVector3& hi = node->volume.Maxs();
+        float near = 0.f, far = ray.best;
+        for (int i = 0; i < 3; ++i) {
+            float a = (lo[i] - ray.from[i]) * inv[i], b = (hi[i] - ray.from[i]) * inv[i];
+            if (a > b) std::swap(a, b);
+            near = std::max(near, a);
+            far = std::min(far, b);
+        }
+        t = near;
+        return near <= far;
+    };
+    struct Entry {
+        const btDbvtNode* node;
+        float t;
+    };
+    std::array<Entry, 128> stack;
+    int n = 0;
+    float t;
+    if (enter(root, t)) stack[n++] = {root, t};
+    while (n > 0) {
+        Entry e = stack[--n];
+        if (e.t > ray.best) continue;
+        if (e.node->isleaf()) {
+            ray.process(static_cast<const btBroadphaseProxy*>(e.node->data));
+            continue;
+        }
+        if (n + 2 > int(stack.size())) return false;
+        const btDbvtNode* c0 = e.node->childs[0];
+        const btDbvtNode* c1 = e.node->childs[1];
+        float t0, t1;
+        bool h0 = enter(c0, t0), h1 = enter(c1, t1);
+        // The nearer child goes on top, so it is opened first.
+        if (h0 && h1 && t0 < t1) {
+            stack[n++] = {c1, t1};
+            stack[n++] = {c0, t0};
+        } else {
+            if (h0) stack[n++] = {c0, t0};
+            if (h1) stack[n++] = {c1, t1};
+        }
+    }
+    return true;
+}
+
 void FillHit(RaycastHit& hit, const btCollisionObject* o, int child, const btVector3& point, const btVector3& normal,
              float distance) {
     hit.point = FromBt(point);
@@ -205,17 +255,20 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     float length;
     if (!CheckCast("Raycast", origin, direction, maxDistance, dir, length)) return false;
     ClosestRay ray(ToBt(origin), ToBt(dir), length, layerMask, triggers);
-    // Most rays stop near their start: walk the broadphase in growing pieces and stop at the first
-    // piece that holds a hit (anything hit within a piece overlaps it, so nothing nearer is missed).
-    btBroadphaseInterface* broadphase = world_->getBroadphase();
-    const btVector3 none(0, 0, 0);
-    float start = 0.f;
-    for (float piece = 8.f; start < length; piece *= 4.f) {
-        float end = std::min(length, start + piece);
-        ray.m_lambda_max = end - start;
-        broadphase->rayTest(ray.from + ray.dir * start, ray.from + ray.dir * end, ray, none, none);
-        if (ray.hitObject && ray.best <= end) break;
-        start = end;
+    auto* dbvt = static_cast<btDbvtBroadphase*>(world_->getBroadphase());
+    if (!WalkNearestFirst(dbvt->m_sets[1].m_root, ray) || !WalkNearestFirst(dbvt->m_sets[0].m_root, ray)) {
+        // A tree too deep for the walk above: Bullet's own walk, in growing pieces of the ray (anything
+        // hit within a piece overlaps it, so stopping at the first piece with a hit misses nothing nearer).
+        ray = ClosestRay(ToBt(origin), ToBt(dir), length, layerMask, triggers);
+        const btVector3 none(0, 0, 0);
+        float start = 0.f;
+        for (float piece = 8.f; start < length; piece *= 4.f) {
+            float end = std::min(length, start + piece);
+            ray.m_lambda_max = end - start;
+            dbvt->rayTest(ray.from + ray.dir * start, ray.from + ray.dir * end, ray, none, none);
+            if (ray.hitObject && ray.best <= end) break;
+            start = end;
+        }
     }
     if (!ray.hitObject) return false;
     hit.point = FromBt(ray.from + ray.dir * ray.best);

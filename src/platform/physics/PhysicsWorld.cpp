@@ -275,6 +275,10 @@ void PhysicsWorld::Watch(Collider& c) {
     auto& list = c.attached_ ? followers_ : statics_;
     c.watchIndex_ = int(list.size());
     list.push_back({&c.transform(), &c.gameObject(), c.seenVersion_, c.seenLayer_, &c});
+    if (!c.attached_) {
+        ++staticsAdded_;
+        quietSteps_ = 0;
+    }
 }
 
 void PhysicsWorld::Unwatch(Collider& c) {
@@ -649,10 +653,22 @@ void PhysicsWorld::FixedStep(float dt) {
     stepping_ = true;
     PushTransforms();
     world_->stepSimulation(dt, 0, dt);
+    RefineStaticTree();
     WriteBack();
     GatherContacts();
     DiffPairs();
     stepping_ = false;
+}
+
+void PhysicsWorld::RefineStaticTree() {
+    // A level's geometry arrives in bulk and Bullet's tree of it, grown one box at a time, makes rays
+    // and moving bodies open about twice the nodes they need. Once Bullet has moved the new boxes
+    // into its tree of resting proxies (two steps), that tree is refined in one go: about 1.4 ms per
+    // thousand boxes, once.
+    if (staticsAdded_ < 64 || ++quietSteps_ < 3) return;
+    btDbvt& fixed = parts_->broadphase.m_sets[1];
+    fixed.optimizeIncremental(5 * fixed.m_leaves);
+    staticsAdded_ = 0;
 }
 
 void PhysicsWorld::GatherContacts() {

@@ -125,6 +125,7 @@ private:
     void PushTransforms();
     void WriteBack();
     void GatherContacts();
+    void RefineStaticTree();
     void DiffPairs();
     void CopyPoints(ContactRecord& r);
     void SyncBodyProperties(Rigidbody& rb);
@@ -157,6 +158,8 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<VehicleController*> vehicles_;
     std::vector<Watched> statics_, followers_;
+    int staticsAdded_ = 0;       // since the static tree was last refined
+    int quietSteps_ = 0;         // steps since the last static collider came
     std::unordered_set<uint64_t> ignored_;
 
     // Pair sets of the last step and the step before (sorted by key), and what to deliver.
