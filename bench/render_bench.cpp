@@ -1,5 +1,6 @@
 // Frame cost of the GL renderer under software GL at 1280 x 720: a city of 2,000 boxes and 50
-// walking characters (robot models whose limbs swing every frame), with the shadow map on and off.
+// walking characters (robot models whose limbs swing every frame), with soft (2), hard (1) and no (0)
+// shadows and two shadow map sizes.
 // Run it with a display: xvfb-run -a -s "-screen 0 1280x720x24" build/<dir>/bench/render_bench
 // (or with no DISPLAY at all, when SDL falls back to its offscreen EGL driver).
 #include <benchmark/benchmark.h>
@@ -53,7 +54,7 @@ struct City {
     RenderService* renderer = nullptr;
     std::string error;
 
-    explicit City(bool shadows) {
+    explicit City(LightShadows shadows) {
         EngineConfig cfg;
         cfg.contentDir = std::string(IRONHORN_SOURCE_DIR) + "/content";
         cfg.headless = false;
@@ -75,7 +76,7 @@ struct City {
         cam->transform().SetEulerAngles({25, 0, 0});
         GameObject* sun = s.CreateObject("Sun");
         auto* light = sun->AddComponent<Light>();
-        light->shadows = shadows ? LightShadows::Soft : LightShadows::None;
+        light->shadows = shadows;
         sun->transform().SetEulerAngles({50, 30, 0});
 
         auto box = Primitives::Box({2, 4, 2});
@@ -117,7 +118,7 @@ struct City {
 };
 
 void BM_CityFrame(benchmark::State& state) {
-    City city(state.range(0) != 0);
+    City city(LightShadows(state.range(0)));
     if (city.renderer) city.renderer->shadowMapSize = int(state.range(1));
     if (!city.window) {
         state.SkipWithError(("no GL window: " + city.error).c_str());
@@ -140,7 +141,7 @@ void BM_CityFrame(benchmark::State& state) {
     state.SetLabel(city.window->glRenderer() + " via " + city.window->videoDriver() + ", " +
                    std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
 }
-BENCHMARK(BM_CityFrame)->ArgNames({"shadows", "map"})->Args({1, 1024})->Args({1, 512})->Args({0, 0})->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_CityFrame)->ArgNames({"shadows", "map"})->Args({2, 1024})->Args({1, 1024})->Args({1, 512})->Args({0, 0})->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

@@ -66,6 +66,7 @@ struct RenderService::Gpu {
     GLuint softDisc = 0;  // particles without a texture are round puffs, not squares
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    int shadowFilter = 0x2601;  // GL_LINEAR, as made
     GLuint instanceVbo = 0;
     GLuint effectVao = 0, effectVbo = 0;
     struct MeshEntry {
@@ -525,7 +526,17 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
                    QualitySettings::GetQualityLevel() > 0;
     g.lightShadow = shadows ? Mathf::Clamp01(light->shadowStrength) : 0.f;
     glFrontFace(GL_CW);
-    if (shadows) ShadowPass(cam, g.lightDir, g.lightViewProj);
+    if (shadows) {
+        // Soft shadows: the sampler blends four depth comparisons; hard ones take one (cheaper).
+        GLint filter = light->shadows == LightShadows::Soft ? GL_LINEAR : GL_NEAREST;
+        if (filter != g.shadowFilter) {
+            glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            g.shadowFilter = filter;
+        }
+        ShadowPass(cam, g.lightDir, g.lightViewProj);
+    }
 
     int vx = int(cam.rect.x * float(viewportW_)), vy = int(cam.rect.y * float(viewportH_));
     glViewport(vx, vy, int(cam.pixelWidth()), int(cam.pixelHeight()));
