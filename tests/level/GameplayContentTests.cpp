@@ -1,12 +1,10 @@
 // The game's own gameplay scene file: every authored level starts as authored.
 #include <gtest/gtest.h>
 
+#include "RegisterTypes.h"
 #include "TestKit.h"
-#include "level/LevelTypes.h"
 #include "level/Velk_GameController.h"
-#include "platform/audio/RegisterAudioTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/RegisterUiTypes.h"
 #include "session/GameManager.h"
 #include "session/SaveData.h"
 
@@ -25,9 +23,7 @@ void PrintTo(const AuthoredLevel& c, std::ostream* os) { *os << "level " << c.le
 class GameplayContent : public ::testing::TestWithParam<AuthoredLevel> {
 protected:
     GameplayContent() {
-        RegisterUiTypes();
-        RegisterAudioTypes();
-        RegisterLevelTypes();
+        app::RegisterAllTypes();  // the scene is the game's own: everything it may name
         GameManager::ResetForTests();
         t.engine().scenes().SetBuildList(
             {"Consent", "SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
