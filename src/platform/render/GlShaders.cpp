@@ -18,14 +18,16 @@ uniform vec3 uCameraPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
-out float vDistance;
+// The offset from the camera, not its length: a length interpolated across a large triangle (a
+// ground plane) is far too long in its middle, which fogged near ground as if it were far away.
+out vec3 vFromCamera;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vNormal = mat3(model) * aNormal;
     vUv = aUv;
     vLightPos = uLightViewProj * world;
-    vDistance = length(world.xyz - uCameraPos);
+    vFromCamera = world.xyz - uCameraPos;
     gl_Position = uViewProj * world;
 }
 )";
@@ -44,7 +46,7 @@ uniform vec3 uFog;            // start, end, on (1) or off (0)
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
-in float vDistance;
+in vec3 vFromCamera;
 out vec4 fragColor;
 float Shadow() {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
@@ -64,7 +66,7 @@ void main() {
         rgb = base.rgb * (uAmbient + uLightColor * diffuse * visible);
     }
     if (uFog.z > 0.5) {
-        float f = clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        float f = clamp((length(vFromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
         rgb = mix(rgb, uFogColor, f);
     }
     fragColor = vec4(pow(max(rgb, vec3(0.0)), vec3(1.0 / 2.2)), base.a);

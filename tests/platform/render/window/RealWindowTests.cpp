@@ -182,6 +182,31 @@ TEST_F(RealWindow, ResizingTheWindowResizesTheScreenAndTheFrame) {
     EXPECT_GT(torso.r, 120) << "the robot is still where the new projection puts it";
 }
 
+TEST_F(RealWindow, FogGoesByEachPixelsDistanceNotByTheCornersOfALargeTriangle) {
+    // One quad of 600 x 600 m just above the ground: its corners are far beyond the fog's end
+    // (90 m), but the ground just in front of the camera is near and must keep its own colour.
+    Scene& s = *engine_->scenes().activeScene();
+    GameObject* big = s.CreateObject("Big Plane");
+    big->transform().SetPosition({0.f, 0.03f, 0.f});
+    big->transform().SetLocalScale({60.f, 1.f, 60.f});
+    auto* r = big->AddComponent<MeshRenderer>();
+    r->mesh = Primitives::Plane();
+    r->materialAssets = {Assets::Load<Material>("models/Crate.gltf#Crate")};
+    r->Awake();
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        engine_->Frame(1.f / 60.f);
+        if (frame == 1) ASSERT_TRUE(renderer_->ReadPixels(rgba, w, h));
+        window_->Swap();
+    }
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Rgb near = At(rgba, w, h, cam->WorldToScreenPoint({0.5f, 0.03f, -4.f}));
+    EXPECT_GT(near.r, near.b) << "wood, not the blue fog: " << near.r << "," << near.g << "," << near.b;
+    EXPECT_LT(near.b, 150) << near.r << "," << near.g << "," << near.b;
+}
+
 TEST_F(RealWindow, MoreCopiesOfAMeshAndMaterialAddInstancesNotDrawCalls) {
     engine_->Frame(1.f / 60.f);
     window_->Swap();
