@@ -231,6 +231,16 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadGltf(const std::string& fullPa
             throw ContentError(where + ": key times and values do not match");
         if (!std::is_sorted(out.times.begin(), out.times.end()))
             throw ContentError(where + ": key times are not ascending");
+        // glTF is right-handed and models load mirrored in X (render/Model.cpp): clips follow, or
+        // they would pose a loaded model's nodes back into glTF's space. Positions negate x,
+        // rotations (x, y, z, w) negate y and z; tangents of cubic keys are mirrored the same way.
+        if (out.path == Path::Translation)
+            for (size_t k = 0; k < out.values.size(); k += 3) out.values[k] = -out.values[k];
+        if (out.path == Path::Rotation)
+            for (size_t k = 0; k < out.values.size(); k += 4) {
+                out.values[k + 1] = -out.values[k + 1];
+                out.values[k + 2] = -out.values[k + 2];
+            }
         if (out.path == Path::Rotation && out.interpolation != Interpolation::CubicSpline) out.NormalizeKeys();
         clip->channels.push_back(std::move(out));
     }

@@ -31,11 +31,12 @@ TEST(AnimationClip, SamplesRotationsSphericallyAndStepAndCubicKeys) {
     AnimEngine e;
     auto idle = Assets::Load<AnimationClip>("models/Rig.gltf#Idle");
     const auto& roll = idle->channels[idle->FindChannel("Spine", AnimationClip::Path::Rotation)];
-    // Halfway between 0 and 20 degrees about Z is 10 degrees, on the unit sphere.
+    // Halfway between 0 and 20 degrees about Z is 10 degrees, on the unit sphere. The file's turns
+    // are glTF's; mirrored in X like the models, a turn about Z runs the other way.
     Quaternion q = roll.SampleRotation(0.5f);
     EXPECT_NEAR(glm::length(q), 1.f, 1e-6f);
-    EXPECT_NEAR(Quat::Angle(q, Quat::AngleAxis(10.f, {0, 0, 1})), 0.f, 0.05f);
-    EXPECT_NEAR(Quat::Angle(roll.SampleRotation(1.5f), Quat::AngleAxis(10.f, {0, 0, 1})), 0.f, 0.05f);
+    EXPECT_NEAR(Quat::Angle(q, Quat::AngleAxis(-10.f, {0, 0, 1})), 0.f, 0.05f);
+    EXPECT_NEAR(Quat::Angle(roll.SampleRotation(1.5f), Quat::AngleAxis(-10.f, {0, 0, 1})), 0.f, 0.05f);
 
     auto steps = Assets::Load<AnimationClip>("models/Rig.gltf#Steps");
     const auto& step = steps->channels[steps->FindChannel("Spine", AnimationClip::Path::Translation)];

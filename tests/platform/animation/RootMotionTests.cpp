@@ -85,8 +85,10 @@ TEST(RootMotion, TurningClipsTurnTheObjectByTheirYawAndStopAtTheirEnd) {
     Rig rig = MakeRig(e.scene(), Controller(kTurn));
     rig.animator->applyRootMotion = true;  // nothing else takes the motion: the Animator turns its object
     e.Step(90);  // the one-second clip has ended half a second ago
+    // The file turns +90 degrees about Y in glTF's right-handed space: a turn to the left, -90
+    // degrees here, since clips load mirrored in X like the models they move.
     Vector3 f = rig.character->transform().forward();
-    EXPECT_NEAR(std::atan2(f.x, f.z) * Mathf::Rad2Deg, 90.f, 0.05f);
+    EXPECT_NEAR(std::atan2(f.x, f.z) * Mathf::Rad2Deg, -90.f, 0.05f);
     Vector3 hf = rig.hips->localRotation() * Vector3(0, 0, 1);
     EXPECT_NEAR(hf.x, 0.f, 1e-4f) << "the root node keeps its start heading";
 
@@ -95,7 +97,7 @@ TEST(RootMotion, TurningClipsTurnTheObjectByTheirYawAndStopAtTheirEnd) {
     auto* t2 = reader.character->AddComponent<MotionTaker>();
     t2->animator = reader.animator;
     e2.Step(90);
-    EXPECT_NEAR(t2->turned, 90.f, 0.05f) << "the frame rotations add up to the clip's turn";
+    EXPECT_NEAR(t2->turned, -90.f, 0.05f) << "the frame rotations add up to the clip's turn";
 }
 
 TEST(RootMotion, TravelScalesWithTimeScaleAndPlaybackSpeed) {
