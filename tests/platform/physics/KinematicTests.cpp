@@ -1,4 +1,5 @@
 #include "PhysicsTestScene.h"
+#include "platform/core/SceneManager.h"
 
 namespace physics_test {
 namespace {
@@ -101,6 +102,21 @@ TEST_F(KinematicTest, BodyAddedBeforeOrAfterItsColliderUsesIt) {
     ASSERT_TRUE(world().Raycast({3, 5, 0}, {0, -1, 0}, hit, 10, Physics::AllLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.gameObject(), b);
     EXPECT_NEAR(hit.point.y, 1.f, 0.02f);
+}
+
+TEST_F(KinematicTest, BodyKeptAcrossASceneLoadGoesOnInTheNextScene) {
+    GameObject* floor = Make("Floor", {0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    SphereCollider* ball = Ball("Ball", {0, 3, 0}, 0.5f);
+    DontDestroyOnLoad(*floor);
+    DontDestroyOnLoad(ball->gameObject());
+    Step(5);
+    te.engine().scenes().CreateScene("Next");  // the old scene and its world go
+    PhysicsWorld& kept = te.engine().scenes().persistentScene().GetService<PhysicsWorld>();
+    EXPECT_EQ(kept.bodyCount(), 1);
+    EXPECT_EQ(kept.colliderCount(), 2);
+    Step(100);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);  // fell on and rests on the kept floor
 }
 
 }  // namespace
