@@ -93,6 +93,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when the object enters its scene
     bool dontDestroyOnLoad_ = false;
+    bool tearingDown_ = false;  // inside Scene::DestroyNow: callbacks may not destroy it a second time
     int sceneIndex_ = -1;  // position in the scene's object list
 };
 

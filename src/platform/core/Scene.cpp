@@ -197,7 +197,7 @@ void Scene::Unlink(GameObject* g) {
 }
 
 void Scene::DestroyNow(GameObject* g) {
-    if (!IsAlive(g)) return;
+    if (!IsAlive(g) || g->tearingDown_) return;
     g->destroyRequested_ = true;
     Scheduler& sched = Engine::Current().scheduler();
     // Detach first so the parent no longer lists it; children go down with it.
@@ -210,6 +210,7 @@ void Scene::DestroyNow(GameObject* g) {
         order.push_back(o);
         for (Transform* t : o->transform_->children()) stack.push_back(&t->gameObject());
     }
+    for (GameObject* o : order) o->tearingDown_ = true;
     for (GameObject* o : order) {
         o->destroyRequested_ = true;
         for (size_t i = 1; i < o->components_.size(); ++i) {
@@ -277,6 +278,7 @@ void Scene::ProcessDestroyQueue() {
 }
 
 void Scene::DestroyAll() {
+    unloading_ = true;
     while (!objects_.empty()) {
         GameObject* root = objects_.front();
         while (root->transform_->parent()) root = &root->transform_->parent()->gameObject();

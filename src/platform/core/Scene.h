@@ -79,6 +79,8 @@ public:
     void RunLateUpdate();
     void ProcessDestroyQueue();  // deferred and due delayed destruction
     void DestroyAll();           // scene unload: every object, in creation order
+    // True while the scene is being torn down: services may skip reports nobody will read.
+    bool unloading() const { return unloading_; }
     bool IsAlive(const GameObject* g) const;
 
     // Moves a root object (with its children) into this scene.
@@ -106,6 +108,7 @@ private:
     std::string name_;
     int buildIndex_;
     int activationSuspended_ = 0;
+    bool unloading_ = false;
     std::string path_;
     std::vector<GameObject*> objects_;                     // owned: deleted by DestroyNow
     std::unordered_map<std::string, std::vector<GameObject*>> tags_;

@@ -181,3 +181,33 @@ TEST_F(LifecycleTest, ComponentLookupsInChildrenAndParentsSkipInactiveWhenAsked)
 }
 
 }  // namespace
+
+namespace {
+
+// A component that destroys another object (or itself) at once from its own teardown.
+class Chain : public Component {
+public:
+    GameObject* other = nullptr;
+    int destroyed = 0;
+    void OnDestroy() override {
+        ++destroyed;
+        if (other) DestroyImmediate(other);
+    }
+};
+
+TEST(Teardown, DestroyImmediateFromATeardownCallbackOnAnObjectAlreadyGoingIsSafe) {
+    testkit::TestEngine t;
+    auto* parent = t.scene().CreateObject("Parent");
+    auto* child = t.scene().CreateObject("Child", &parent->transform());
+    auto* onParent = parent->AddComponent<Chain>();
+    auto* onChild = child->AddComponent<Chain>();
+    onParent->other = child;   // already in the teardown when the parent's callback runs
+    onChild->other = parent;   // and the other way round
+    Ref<GameObject> p(parent), c(child);
+    DestroyImmediate(parent);
+    EXPECT_FALSE(p);
+    EXPECT_FALSE(c);
+    EXPECT_TRUE(t.scene().objects().empty());
+}
+
+}  // namespace
