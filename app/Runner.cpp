@@ -22,10 +22,6 @@
 namespace app {
 namespace {
 
-bool ParseFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
 bool ParseU64(const std::string& s, uint64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -112,19 +108,19 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
             float w = 0, h = 0;
-            if (x == std::string::npos || !ParseFloat(v.substr(0, x), w) || !ParseFloat(v.substr(x + 1), h) ||
+            if (x == std::string::npos || !engine::ParseNumber(v.substr(0, x), w) || !engine::ParseNumber(v.substr(x + 1), h) ||
                 w < 1 || h < 1 || w > 16384 || h > 16384)
                 return error = "--size expects WIDTHxHEIGHT, got \"" + v + "\"", std::nullopt;
             o.width = int(w);
             o.height = int(h);
         } else if (a == "--fps") {
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, o.fps) || !(o.fps > 0) || o.fps > 10000)
+            if (!engine::ParseNumber(v, o.fps) || !(o.fps > 0) || o.fps > 10000)
                 return error = "--fps expects a number above 0, got \"" + v + "\"", std::nullopt;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             float s = 0;
-            if (!ParseFloat(v, s) || s < 0) return error = "--seconds expects a number >= 0, got \"" + v + "\"", std::nullopt;
+            if (!engine::ParseNumber(v, s) || s < 0) return error = "--seconds expects a number >= 0, got \"" + v + "\"", std::nullopt;
             o.seconds = s;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;

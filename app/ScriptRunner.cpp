@@ -39,11 +39,8 @@ bool CheckBuiltin(const std::vector<std::string>& w, std::string& error) {
     };
     if (c == "wait") {
         if (!need(2, 2)) return false;
-        try {
-            size_t used = 0;
-            float s = std::stof(w[1], &used);
-            if (used != w[1].size() || s < 0) throw std::invalid_argument("");
-        } catch (...) {
+        float s = 0;
+        if (!engine::ParseNumber(w[1], s) || s < 0) {
             error = "wait: expected seconds >= 0, got \"" + w[1] + "\"";
             return false;
         }
@@ -138,7 +135,9 @@ bool ScriptRunner::Run(const Line& line) {
         return false;
     };
     if (c == "wait") {
-        waitUntil_ = engine::Time::unscaledTime + double(std::stof(w[1]));
+        float seconds = 0;
+        engine::ParseNumber(w[1], seconds);  // checked when the script was read
+        waitUntil_ = engine::Time::unscaledTime + double(seconds);
         return true;
     }
     if (c == "dump") {

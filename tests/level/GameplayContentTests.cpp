@@ -50,7 +50,9 @@ TEST_P(GameplayContent, StartsTheLevelWithItsClockInstructionAndRootOnly) {
     auto& ui = controller->Game_Elements;
     EXPECT_EQ(ui.InstructionText->text, c.instruction);
     EXPECT_EQ(ui.Timer->activeSelf(), c.timer != nullptr);
-    if (c.timer) EXPECT_EQ(ui.Timer_txt->text, c.timer);
+    if (c.timer) {
+        EXPECT_EQ(ui.Timer_txt->text, c.timer);
+    }
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(s.Find("Level " + std::to_string(i)) != nullptr, i == c.level) << i;
     for (auto& l : log.lines()) EXPECT_TRUE(l.rfind("[info]", 0) == 0) << l;
 }

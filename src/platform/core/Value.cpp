@@ -1,6 +1,7 @@
 #include "platform/core/Value.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/GameObject.h"
@@ -46,6 +47,14 @@ std::string ValueToString(const Value& v) {
         std::string operator()(const Ref<GameObject>& g) const { return g ? g->name : "null"; }
     };
     return std::visit(V{}, v);
+}
+
+bool ParseNumber(std::string_view text, float& out) {
+    float v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || text.empty() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 
 Value ParseValue(const std::string& text) {

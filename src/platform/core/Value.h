@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/core/Object.h"
@@ -23,5 +24,7 @@ bool ValueAs(const Value& v, GameObject*& out);
 std::string ValueToString(const Value& v);
 // Parses script text: true/false, an integer, a number, otherwise the text itself.
 Value ParseValue(const std::string& text);
+// A whole finite number and nothing else ("1.5", "-2", "3e2"); false leaves `out` alone.
+bool ParseNumber(std::string_view text, float& out);
 
 }  // namespace engine

@@ -21,22 +21,12 @@ bool ParseLayer(const std::string& s, InputLayerId& out) {
     return true;
 }
 
-bool ParseFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-
 CommandResult Axis(const std::vector<std::string>& a) {
     if (a.size() != 3) return CommandResult::Fail("axis: expected LAYER NAME VALUE");
     InputLayerId id;
     if (!ParseLayer(a[0], id)) return CommandResult::Fail("axis: no layer \"" + a[0] + "\" (virtual or touch)");
     float v;
-    if (!ParseFloat(a[2], v)) return CommandResult::Fail("axis: \"" + a[2] + "\" is not a number");
+    if (!ParseNumber(a[2], v)) return CommandResult::Fail("axis: \"" + a[2] + "\" is not a number");
     LayerOf(id).SetAxis(a[1], v);
     return CommandResult::Ok();
 }

@@ -60,16 +60,6 @@ void DescribeUi(const GameObject& g, nlohmann::ordered_json& out) {
         out["canvasGroup"] = {{"alpha", cg->alpha}, {"interactable", cg->interactable}, {"blocksRaycasts", cg->blocksRaycasts}};
 }
 
-bool ParseNumber(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-
 CommandResult Click(const std::vector<std::string>& a) {
     if (a.size() != 1) return CommandResult::Fail("click: expected PATH");
     const std::string& path = a[0];

@@ -197,7 +197,9 @@ TEST_F(RealWindow, FogGoesByEachPixelsDistanceNotByTheCornersOfALargeTriangle) {
     int w = 0, h = 0;
     for (int frame = 0; frame < 2; ++frame) {
         engine_->Frame(1.f / 60.f);
-        if (frame == 1) ASSERT_TRUE(renderer_->ReadPixels(rgba, w, h));
+        if (frame == 1) {
+            ASSERT_TRUE(renderer_->ReadPixels(rgba, w, h));
+        }
         window_->Swap();
     }
     Camera* cam = Camera::main();
