@@ -1,10 +1,13 @@
 #include "platform/ui/UiRenderer.h"
 
+#include "platform/render/GlShaders.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/GlShaders.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiLayout.h"
 
@@ -38,24 +41,6 @@ void main() {
     fragColor = uAlphaOnly == 1 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
 }
 )";
-
-GLuint Compile(GLenum kind, const char* body) {
-    const char* version = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
-    const char* parts[2] = {version, body};
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 2, parts, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("UI shader does not compile: ") + log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 GLuint MakeTexture(int w, int h, GLenum format, const void* pixels) {
     GLuint t = 0;
@@ -93,23 +78,10 @@ void UiRenderer::ReleaseGl() {
 bool UiRenderer::EnsureGl() {
     if (program_) return true;
     if (glFailed_) return false;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) {
-        glFailed_ = true;
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("UI shader does not link; the UI is not drawn");
-        glDeleteProgram(program_);
-        program_ = 0;
+    std::string log;
+    program_ = gl::BuildProgram(kVertex, kFragment, &log);
+    if (!program_) {
+        Log::Error("UI shader does not build (" + log + "); the UI is not drawn");
         glFailed_ = true;
         return false;
     }
