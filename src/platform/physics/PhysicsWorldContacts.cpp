@@ -179,6 +179,9 @@ void PhysicsWorld::DeliverExitsOf(Collider& c) {
         }
     }
     previousTriggers_.resize(w);
+    // A scene being unloaded tells nobody: its objects go one after another and none of them
+    // should act on a neighbour that is already half gone.
+    if (scene_.unloading()) return;
     for (const PendingEvent& e : exits) Deliver(e);
 }
 

@@ -37,6 +37,12 @@ TEST_F(TriggerTest, BallCrossingAZoneEntersAndExitsOnceOnBothSides) {
     EXPECT_EQ(exitedAt, 44);
 }
 
+TEST_F(TriggerTest, UnloadingTheSceneEndsItsPairsWithoutReports) {
+    BallInZone();
+    te.engine().scenes().CreateScene("Next");  // the zone and the ball go with their scene
+    EXPECT_TRUE(calls.empty()) << "no exit is reported to objects that are being unloaded";
+}
+
 enum class Ending { DisableBallCollider, DisableZoneCollider, DeactivateBall, DeactivateZoneParent, DestroyBall, DestroyBallNow, DestroyZone };
 
 class TriggerEndingTest : public TriggerTest, public ::testing::WithParamInterface<Ending> {};
