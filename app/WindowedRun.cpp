@@ -10,7 +10,6 @@
 #include "platform/app/Application.h"
 #include "platform/app/Screen.h"
 #include "platform/app/SystemInfo.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -20,30 +19,26 @@
 namespace app {
 namespace {
 
-// Losing focus pauses game time and sound, as a phone game does when it goes to the background;
-// regaining it restores both as they were.
+// Losing focus pauses game time, as a phone game does when it goes to the background; regaining it
+// restores the scale it had. (The audio service holds the sound by itself on the same events.)
 class FocusPause {
 public:
     void Lost() {
         if (paused_) return;
         paused_ = true;
         keptScale_ = engine::Time::timeScale;
-        keptAudioPause_ = engine::AudioListener::pause;
         engine::Time::timeScale = 0.f;
-        engine::AudioListener::pause = true;
     }
     void Gained() {
         if (!paused_) return;
         paused_ = false;
         // Game code may have changed the scale while in the background (a menu starting); that wins.
         if (engine::Time::timeScale == 0.f) engine::Time::timeScale = keptScale_;
-        engine::AudioListener::pause = keptAudioPause_;
     }
 
 private:
     bool paused_ = false;
     float keptScale_ = 1.f;
-    bool keptAudioPause_ = false;
 };
 
 double Seconds(Uint64 ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }

@@ -7,6 +7,7 @@
 #include "WindowedRun.h"
 #include "platform/app/SystemInfo.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/render/RenderService.h"
@@ -31,6 +32,7 @@ TEST(WindowedRun, LosingFocusPausesTimeAndSoundAndRegainingRestoresThem) {
     cfg.headless = false;
     Engine engine(cfg);
     engine.scenes().CreateScene("Empty");
+    AudioSystem& audio = engine.GetService<AudioSystem>();
     Time::timeScale = 0.5f;  // slow motion when the player switches away
 
     int frame = 0;
@@ -38,7 +40,7 @@ TEST(WindowedRun, LosingFocusPausesTimeAndSoundAndRegainingRestoresThem) {
     int code = app::RunWindowed(engine, {false, 640, 360}, [&] {
         ++frame;
         char line[96];
-        std::snprintf(line, sizeof line, "scale %.2f sound %s", Time::timeScale, AudioListener::pause ? "paused" : "on");
+        std::snprintf(line, sizeof line, "scale %.2f sound %s", Time::timeScale, audio.paused() ? "paused" : "on");
         seen.push_back(line);
         if (frame == 2) PushFocus(SDL_WINDOWEVENT_FOCUS_LOST);
         if (frame == 4) PushFocus(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -51,6 +53,7 @@ TEST(WindowedRun, LosingFocusPausesTimeAndSoundAndRegainingRestoresThem) {
     ASSERT_NE(engine.FindService<RenderService>(), nullptr);
     EXPECT_FALSE(engine.FindService<RenderService>()->ready()) << "GL released with the window";
     EXPECT_NE(SystemInfo::graphicsDeviceName(), "None");
+    EXPECT_FALSE(bool(AudioListener::pause)) << "the game's own pause flag is left alone";
 }
 
 }  // namespace
