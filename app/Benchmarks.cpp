@@ -35,6 +35,8 @@ struct Builtins {
             for (int i = 0; i < 10000; ++i) scene.CreateObject("Spinner")->AddComponent<BenchSpinner>();
             return true;
         });
+        // The game's own gameplay scene, level 1, as a player would start it.
+        RegisterBenchmark("gameplay", [](engine::Engine& e) { return e.scenes().LoadNow("GamePlay"); });
     }
 };
 

@@ -168,12 +168,11 @@ int Main(int argc, char** argv) {
     engine::Engine engine(cfg);
     RegisterAllTypes();
 
-    if (!o.benchmark.empty()) return RunBenchmark(engine, o.benchmark, o.seconds.value_or(5.f));
-
     if (!LoadBuildList(engine, error)) {
         engine::Log::Error(error);
         return 1;
     }
+    if (!o.benchmark.empty()) return RunBenchmark(engine, o.benchmark, o.seconds.value_or(5.f));
     std::string start = o.scene.empty() ? (engine.scenes().buildList().empty() ? "" : engine.scenes().buildList()[0])
                                         : o.scene;
     if (engine.scenes().BuildIndexOf(start) < 0) {
