@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BulletStepWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ struct PhysicsWorld::BulletParts {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    BulletStepWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape empty;  // the shape of a body that has no solid collider
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
 };

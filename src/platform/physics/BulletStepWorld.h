@@ -1,0 +1,34 @@
+// Bullet's discrete dynamics world with the per-step walks over every collision object narrowed to
+// the objects that can move. A level's static boxes (thousands) sit still between steps, so the
+// bounds update, the kinematic-state save and the predictive-contact pass skip them. Stepped by
+// PhysicsWorld::FixedStep.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+class BulletStepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
+
+    int movingCount() const { return moving_.size(); }
+
+protected:
+    void saveKinematicState(btScalar dt) override;
+    void createPredictiveContacts(btScalar dt) override;
+
+private:
+    void Forget(btCollisionObject* o);
+
+    // Every object added that is not purely static: dynamic and kinematic bodies, and shapes that
+    // follow a body. Static objects are moved only by PhysicsWorld, which updates their bounds itself.
+    btAlignedObjectArray<btCollisionObject*> moving_;
+};
+
+}  // namespace engine
