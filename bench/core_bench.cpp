@@ -42,6 +42,23 @@ void BM_TransformMoveAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_TransformMoveAndRead);
 
+// Unloading a scene of n objects (half of them children), as a scene switch does.
+void BM_SceneUnload(benchmark::State& state) {
+    Engine e;
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& scene = e.scenes().CreateScene("Bench");
+        for (int i = 0; i < n / 2; ++i) {
+            GameObject* parent = scene.CreateObject("Parent");
+            scene.CreateObject("Child", &parent->transform())->AddComponent<Spinner>();
+        }
+        state.ResumeTiming();
+        scene.DestroyAll();
+    }
+}
+BENCHMARK(BM_SceneUnload)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -53,6 +53,7 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
+    if (unloading_) return nullptr;  // its tag index is no longer kept
     auto it = tags_.find(std::string(tag));
     if (it == tags_.end()) return nullptr;
     for (GameObject* g : it->second)
@@ -62,6 +63,7 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 
 const std::vector<GameObject*>& Scene::FindGameObjectsWithTag(std::string_view tag) const {
     static const std::vector<GameObject*> none;
+    if (unloading_) return none;
     auto it = tags_.find(std::string(tag));
     return it == tags_.end() ? none : it->second;
 }
@@ -187,12 +189,22 @@ bool Scene::IsAlive(const GameObject* g) const {
 void Scene::Unlink(GameObject* g) {
     int i = g->sceneIndex_;
     if (i >= 0 && i < int(objects_.size()) && objects_[i] == g) {
-        objects_.erase(objects_.begin() + i);
-        for (int k = i; k < int(objects_.size()); ++k) objects_[k]->sceneIndex_ = k;
+        if (unloading_) {
+            // The whole scene is going: order no longer matters, so each removal is O(1).
+            objects_[i] = objects_.back();
+            objects_[i]->sceneIndex_ = i;
+            objects_.pop_back();
+        } else {
+            // Creation order is kept (Find returns the first made).
+            objects_.erase(objects_.begin() + i);
+            for (int k = i; k < int(objects_.size()); ++k) objects_[k]->sceneIndex_ = k;
+        }
     }
     g->sceneIndex_ = -1;
-    auto it = tags_.find(g->tag_);
-    if (it != tags_.end()) std::erase(it->second, g);
+    if (!unloading_) {  // an unloading scene drops its whole tag index at the end
+        auto it = tags_.find(g->tag_);
+        if (it != tags_.end()) std::erase(it->second, g);
+    }
     for (auto& c : g->components_) UnregisterHooks(*c);
 }
 
@@ -280,10 +292,11 @@ void Scene::ProcessDestroyQueue() {
 void Scene::DestroyAll() {
     unloading_ = true;
     while (!objects_.empty()) {
-        GameObject* root = objects_.front();
+        GameObject* root = objects_.back();
         while (root->transform_->parent()) root = &root->transform_->parent()->gameObject();
         DestroyNow(root);
     }
+    tags_.clear();
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     delayed_.clear();

@@ -78,7 +78,7 @@ public:
     void RunUpdate();
     void RunLateUpdate();
     void ProcessDestroyQueue();  // deferred and due delayed destruction
-    void DestroyAll();           // scene unload: every object, in creation order
+    void DestroyAll();           // scene unload: every object
     // True while the scene is being torn down: services may skip reports nobody will read.
     bool unloading() const { return unloading_; }
     bool IsAlive(const GameObject* g) const;

@@ -82,8 +82,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 
 Scene& SceneManager::CreateScene(const std::string& name) {
     if (active_) {
-        Engine::Current().NotifySceneUnloading(*active_);
-        active_.reset();
+        // Out of the loaded list before it goes, as in a load.
+        std::unique_ptr<Scene> old = std::move(active_);
+        RefreshLoaded();
+        Engine::Current().NotifySceneUnloading(*old);
+        old.reset();
     }
     active_ = std::make_unique<Scene>(name, BuildIndexOf(name));
     RefreshLoaded();

@@ -211,3 +211,24 @@ TEST(Teardown, DestroyImmediateFromATeardownCallbackOnAnObjectAlreadyGoingIsSafe
 }
 
 }  // namespace
+
+namespace {
+
+// Looks up tagged objects while its scene is being unloaded, as a teardown callback may.
+class TagLooker : public Component {
+public:
+    static inline int found = -1;
+    void OnDestroy() override { found = GameObject::FindWithTag("Enemy") ? 1 : 0; }
+};
+
+TEST(Teardown, AnUnloadingSceneLetsTeardownCallbacksLookUpTagsSafely) {
+    testkit::TestEngine t;
+    for (int i = 0; i < 50; ++i) t.scene().CreateObject("Enemy " + std::to_string(i))->SetTag("Enemy");
+    t.scene().CreateObject("Looker")->AddComponent<TagLooker>();
+    TagLooker::found = -1;
+    t.engine().scenes().CreateScene("Next");  // unloads the old scene, objects going in any order
+    EXPECT_EQ(TagLooker::found, 0) << "an unloading scene answers no tag lookups";
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), nullptr);
+}
+
+}  // namespace
