@@ -25,8 +25,7 @@ Engine::~Engine() {
     // Scenes first: their components talk to services and the scheduler as they go.
     scenes_.UnloadAll();
     scheduler_.Clear();
-    orderedServices_.clear();
-    services_.clear();
+    services_.Clear();
     Assets::ClearCache();
     g_current = previous_;
 }
@@ -37,13 +36,6 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-void Engine::SortServices() {
-    orderedServices_.clear();
-    for (auto& [k, s] : services_) orderedServices_.push_back(s.get());
-    std::stable_sort(orderedServices_.begin(), orderedServices_.end(),
-                     [](Service* a, Service* b) { return a->order() < b->order(); });
-}
-
 // Global hooks walk the list by index: a hook may create another service.
 template <class F>
 static void ForEachGlobal(const std::vector<Service*>& services, F&& f) {
@@ -52,7 +44,7 @@ static void ForEachGlobal(const std::vector<Service*>& services, F&& f) {
 
 template <class F>
 void Engine::ForEachService(F&& f) {
-    ForEachGlobal(orderedServices_, f);
+    ForEachGlobal(services_.ordered(), f);
     const auto& loaded = scenes_.loaded();
     for (size_t k = 0; k < loaded.size(); ++k) {
         const auto& services = loaded[k]->services();
@@ -61,13 +53,13 @@ void Engine::ForEachService(F&& f) {
 }
 
 void Engine::DispatchSdlEvent(const SDL_Event& e) {
-    ForEachGlobal(orderedServices_, [&](Service& s) { s.OnSdlEvent(e); });
+    ForEachGlobal(services_.ordered(), [&](Service& s) { s.OnSdlEvent(e); });
 }
 void Engine::NotifySceneLoaded(Scene& scene) {
-    ForEachGlobal(orderedServices_, [&](Service& s) { s.OnSceneLoaded(scene); });
+    ForEachGlobal(services_.ordered(), [&](Service& s) { s.OnSceneLoaded(scene); });
 }
 void Engine::NotifySceneUnloading(Scene& scene) {
-    ForEachGlobal(orderedServices_, [&](Service& s) { s.OnSceneUnloading(scene); });
+    ForEachGlobal(services_.ordered(), [&](Service& s) { s.OnSceneUnloading(scene); });
 }
 
 void Engine::Frame(float unscaledDeltaTime) {
@@ -87,7 +79,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     Time::time += Time::deltaTime;
 
     // 1. input
-    ForEachGlobal(orderedServices_, [](Service& s) { s.PollInput(); });
+    ForEachGlobal(services_.ordered(), [](Service& s) { s.PollInput(); });
     lap(phaseTimes_.input);
 
     // 2. start
@@ -132,7 +124,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     lap(phaseTimes_.late);
 
     // 8. render
-    if (!config_.headless) ForEachGlobal(orderedServices_, [](Service& s) { s.Render(); });
+    if (!config_.headless) ForEachGlobal(services_.ordered(), [](Service& s) { s.Render(); });
     lap(phaseTimes_.render);
 
     // 9. end of frame

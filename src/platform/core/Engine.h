@@ -18,13 +18,12 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Scheduler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Service.h"
+#include "platform/core/ServiceSet.h"
 
 union SDL_Event;
 
@@ -53,29 +52,12 @@ public:
 
     // A global service of type T, made on first use (input layers, UI event system, renderer, audio).
     template <class T>
-    T& GetService() {
-        // Built before it is listed: its constructor may ask for other services.
-        auto key = std::type_index(typeid(T));
-        if (auto it = services_.find(key); it != services_.end()) return static_cast<T&>(*it->second);
-        auto made = std::make_unique<T>();
-        T& ref = *made;
-        services_[key] = std::move(made);
-        SortServices();
-        return ref;
-    }
+    T& GetService() { return services_.Get<T>(); }
     template <class T>
-    T* FindService() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
-    }
+    T* FindService() const { return services_.Find<T>(); }
     // Installs a service made elsewhere (a real backend in place of the headless one).
     template <class T>
-    T& SetService(std::unique_ptr<T> s) {
-        auto& slot = services_[std::type_index(typeid(T))];
-        slot = std::move(s);
-        SortServices();
-        return static_cast<T&>(*slot);
-    }
+    T& SetService(std::unique_ptr<T> s) { return services_.Set<T>(std::move(s)); }
 
     // Windowed runs: hands one SDL event to every global service (before Frame).
     void DispatchSdlEvent(const SDL_Event& e);
@@ -101,15 +83,13 @@ public:
     void SetPhaseTiming(bool on) { timePhases_ = on; }
 
 private:
-    void SortServices();
     template <class F>
     void ForEachService(F&& f);
 
     EngineConfig config_;
     SceneManager scenes_;
     Scheduler scheduler_;
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
-    std::vector<Service*> orderedServices_;
+    ServiceSet services_;
     float fixedAccumulator_ = 0.f;
     bool quitRequested_ = false;
     bool timePhases_ = false;

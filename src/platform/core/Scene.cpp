@@ -303,8 +303,7 @@ void Scene::DestroyAll() {
     pendingStart_.clear();
     for (auto& l : lists_) l.clear();
     // Services go last: components have left them in OnDisable / OnDestroy.
-    orderedServices_.clear();
-    services_.clear();
+    services_.Clear();
 }
 
 void Scene::Adopt(GameObject* root) {
@@ -328,13 +327,6 @@ void Scene::Adopt(GameObject* root) {
         for (Component* c : requeue) QueueStart(*c);
         for (Transform* t : o->transform_->children()) stack.push_back(&t->gameObject());
     }
-}
-
-void Scene::SortServices() {
-    orderedServices_.clear();
-    for (auto& [k, s] : services_) orderedServices_.push_back(s.get());
-    std::stable_sort(orderedServices_.begin(), orderedServices_.end(),
-                     [](Service* a, Service* b) { return a->order() < b->order(); });
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +12,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Service.h"
+#include "platform/core/ServiceSet.h"
 
 namespace engine {
 
@@ -50,22 +50,10 @@ public:
 
     // The scene's service of type T (physics world, nav-mesh, animation), made on first use.
     template <class T>
-    T& GetService() {
-        // Built before it is listed: its constructor may ask for other services.
-        auto key = std::type_index(typeid(T));
-        if (auto it = services_.find(key); it != services_.end()) return static_cast<T&>(*it->second);
-        auto made = std::make_unique<T>(*this);
-        T& ref = *made;
-        services_[key] = std::move(made);
-        SortServices();
-        return ref;
-    }
+    T& GetService() { return services_.Get<T>(*this); }
     template <class T>
-    T* FindService() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
-    }
-    const std::vector<Service*>& services() const { return orderedServices_; }
+    T* FindService() const { return services_.Find<T>(); }
+    const std::vector<Service*>& services() const { return services_.ordered(); }
 
     // Authored scene settings (the "settings" member of the scene file): navigation agent sizes,
     // light, fog, frame rate. Empty object when the file has none.
@@ -102,7 +90,6 @@ private:
     friend class SceneManager;
     void Unlink(GameObject* g);
     void DestroyNow(GameObject* g);
-    void SortServices();
     void CompactLists();
 
     std::string name_;
@@ -119,8 +106,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     struct Delayed { Ref<GameObject> obj; double at; };
     std::vector<Delayed> delayed_;
-    std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
-    std::vector<Service*> orderedServices_;
+    ServiceSet services_;
     std::unique_ptr<nlohmann::json> settings_;
 };
 
