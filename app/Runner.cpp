@@ -6,6 +6,8 @@
 #include <iostream>
 #include <sstream>
 
+#include <stdlib.h>
+
 #include <nlohmann/json.hpp>
 
 #include "Benchmarks.h"
@@ -64,16 +66,84 @@ bool LoadBuildList(engine::Engine& e, std::string& error) {
     return true;
 }
 
+// The content folder given on the command line must hold the scene list; errors name the whole path.
+bool ContentDirUsable(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path full = fs::absolute(fs::path(dir), ec).lexically_normal();
+    if (!fs::is_directory(full, ec)) {
+        error = "--content " + full.string() + ": no such folder";
+        return false;
+    }
+    if (!fs::is_regular_file(full / "scenes" / "build.json", ec)) {
+        error = "--content " + full.string() + ": no scenes/build.json in it (is it the game's content folder?)";
+        return false;
+    }
+    return true;
+}
+
+// The data folder must exist (it is made when missing) and take files: a save that cannot be
+// written would lose every bit of progress the player makes in this run.
+bool DataDirUsable(const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+        error = "--data-dir " + dir + ": is a file, not a folder";
+        return false;
+    }
+    if (!engine::Paths::EnsureDirectory(dir)) {
+        error = "--data-dir " + dir + ": cannot create the folder";
+        return false;
+    }
+    fs::path probe = fs::path(dir) / ".ironhorn-write-test";
+    {
+        std::ofstream out(probe);
+        if (!(out << "ok") || !out.flush()) {
+            error = "--data-dir " + dir + ": cannot write in this folder (permissions?)";
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
+}
+
+// A window needs a display server, unless SDL's video driver is chosen explicitly (for example
+// SDL_VIDEODRIVER=offscreen, which renders into an off-screen GL surface for screenshots).
+bool DisplayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+struct TempDataDir {
+    std::string path;
+    TempDataDir() {
+        namespace fs = std::filesystem;
+        std::string pattern = (fs::temp_directory_path() / "ironhorn-bench-XXXXXX").string();
+        if (char* made = mkdtemp(pattern.data())) path = made;
+    }
+    ~TempDataDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
+};
+
 }  // namespace
 
 const char* Usage() {
     return "usage:\n"
            "  ironhorn [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N] [--windowed | --fullscreen] "
-           "[--size WxH]\n"
-           "  ironhorn --headless [--data-dir DIR] [--scene NAME] [--seed N] [--fps F] [--seconds S] "
+           "[--size WxH] [--script FILE] [--dump]\n"
+           "  ironhorn --headless [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N] [--fps F] [--seconds S] "
            "[--script FILE] [--dump]\n"
-           "  ironhorn --benchmark NAME [--seconds S] [--seed N]\n";
+           "  ironhorn --benchmark NAME [--data-dir DIR] [--content DIR] [--seconds S] [--seed N]\n"
+           "  ironhorn --help | --version\n";
 }
+
+std::string VersionLine() { return std::string("ironhorn ") + IRONHORN_VERSION; }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
     Options o;
@@ -89,7 +159,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             return true;
         };
         std::string v;
-        if (a == "--data-dir") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--content") {
             if (!value(o.contentDir)) return std::nullopt;
@@ -110,7 +184,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             float w = 0, h = 0;
             if (x == std::string::npos || !engine::ParseNumber(v.substr(0, x), w) || !engine::ParseNumber(v.substr(x + 1), h) ||
                 w < 1 || h < 1 || w > 16384 || h > 16384)
-                return error = "--size expects WIDTHxHEIGHT, got \"" + v + "\"", std::nullopt;
+                return error = "--size expects WIDTHxHEIGHT with each side from 1 to 16384, got \"" + v + "\"",
+                       std::nullopt;
             o.width = int(w);
             o.height = int(h);
         } else if (a == "--fps") {
@@ -148,10 +223,41 @@ int Main(int argc, char** argv) {
         return 2;
     }
     Options o = *parsed;
-    if (o.contentDir.empty()) o.contentDir = DefaultContentDir(argv[0]);
+    if (o.help) {
+        std::cout << Usage();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << VersionLine() << "\n";
+        return 0;
+    }
+    if (o.contentDir.empty()) {
+        o.contentDir = DefaultContentDir(argv[0]);
+    } else if (!ContentDirUsable(o.contentDir, error)) {
+        std::cerr << "ironhorn: " << error << "\n";
+        return 1;
+    }
+    std::optional<TempDataDir> benchmarkData;
+    if (o.dataDir.empty() && !o.benchmark.empty()) {
+        // A benchmark plays scenes that save; it must never touch the player's own progress.
+        benchmarkData.emplace();
+        if (benchmarkData->path.empty()) {
+            std::cerr << "ironhorn: cannot make a temporary data folder for the benchmark; give one with --data-dir\n";
+            return 1;
+        }
+        o.dataDir = benchmarkData->path;
+    }
     if (o.dataDir.empty()) o.dataDir = engine::Paths::DefaultDataDir();
     if (o.dataDir.empty()) o.dataDir = ".ironhorn";
-    engine::Paths::EnsureDirectory(o.dataDir);
+    if (!DataDirUsable(o.dataDir, error)) {
+        std::cerr << "ironhorn: " << error << "\n";
+        return 1;
+    }
+    if (!o.headless && !DisplayAvailable()) {
+        std::cerr << "ironhorn: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                     "run it from a desktop session, or use --headless\n";
+        return 1;
+    }
     engine::Log::OpenFile((std::filesystem::path(o.dataDir) / "player.log").string());
 
     ScriptRunner script;
@@ -176,7 +282,9 @@ int Main(int argc, char** argv) {
     std::string start = o.scene.empty() ? (engine.scenes().buildList().empty() ? "" : engine.scenes().buildList()[0])
                                         : o.scene;
     if (engine.scenes().BuildIndexOf(start) < 0) {
-        engine::Log::Error("Scene \"" + start + "\" is not in the build list");
+        std::string names;
+        for (const std::string& n : engine.scenes().buildList()) names += (names.empty() ? "" : ", ") + n;
+        engine::Log::Error("Scene \"" + start + "\" is not in the build list (scenes: " + names + ")");
         return 1;
     }
     if (!engine.scenes().LoadNow(start)) return 1;

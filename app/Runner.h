@@ -21,11 +21,15 @@ struct Options {
     std::string script;
     bool dump = false;
     std::string benchmark;
+    bool help = false;     // --help / -h: print the usage and stop
+    bool version = false;  // --version: print the version and stop
 };
 
 // Parses argv; on a bad argument returns nullopt and sets `error`.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
+// "ironhorn VERSION", the project's version from the build.
+std::string VersionLine();
 
 // The whole program: returns 0 on a normal end, 1 when content could not be loaded,
 // 2 for bad arguments or script lines.

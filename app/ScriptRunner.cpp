@@ -1,5 +1,6 @@
 #include "ScriptRunner.h"
 
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -19,12 +20,33 @@ namespace {
 using engine::GameObject;
 using OJson = nlohmann::ordered_json;
 
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) words.push_back(w);
-    return words;
+// Words separated by blanks; a word in double quotes may hold blanks ("Canvas/Play Button").
+// An unclosed quote is an error.
+bool Split(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        std::string w;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) {
+            if (line[i] == '"') {
+                size_t close = line.find('"', i + 1);
+                if (close == std::string::npos) {
+                    error = "unclosed quote";
+                    return false;
+                }
+                w += line.substr(i + 1, close - i - 1);
+                i = close + 1;
+            } else {
+                w += line[i++];
+            }
+        }
+        words.push_back(std::move(w));
+    }
+    return true;
 }
 
 // Number of words each built-in command takes (min, max), the command word included.
@@ -96,9 +118,13 @@ bool ScriptRunner::LoadText(const std::string& text, std::string& error) {
         ++number;
         auto hash = raw.find('#');
         if (hash != std::string::npos && (hash == 0 || raw[hash - 1] == ' ')) raw.erase(hash);
-        auto words = Split(raw);
-        if (words.empty()) continue;
+        std::vector<std::string> words;
         std::string why;
+        if (!Split(raw, words, why)) {
+            error = "script line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (words.empty()) continue;
         if (!CheckBuiltin(words, why)) {
             error = "script line " + std::to_string(number) + ": " + why;
             return false;
@@ -174,7 +200,12 @@ bool ScriptRunner::Run(const Line& line) {
             if (!target) return fail("call: no " + type + " in the loaded scenes");
             argAt = 2;
         } else {
-            if (w.size() < 3 || !splitCall(w[2], type, method)) return fail("call: expected COMPONENT.METHOD");
+            if (w.size() < 3 || !splitCall(w[2], type, method)) {
+                if (w.size() <= 3 && splitCall(w[1], type, method))
+                    return fail("call: no component type \"" + type + "\"");
+                return fail("call: expected COMPONENT.METHOD");
+            }
+            if (!engine::TypeRegistry::Find(type)) return fail("call: no component type \"" + type + "\"");
             std::string error;
             GameObject* g = engine::FindObjectByPath(w[1], error);
             if (!g) return fail("call: " + error);

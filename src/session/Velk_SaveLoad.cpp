@@ -110,7 +110,11 @@ void Velk_SaveLoad::LoadProgress() {
     }
     *SaveData::Instance = std::move(candidate);
     const std::string expected = HashGenerator(SaveObjectJSON());
-    if (expected != SaveData::Instance->hashOfSaveData) ResetToDefaults();
+    if (expected != SaveData::Instance->hashOfSaveData) {
+        // The reset replaces the file; the edited one stays beside it, as a damaged one does.
+        engine::File::Copy(path, path + ".bad");
+        ResetToDefaults();
+    }
     engine::Log::Info("Game Load Successful --> " + path);
 }
 

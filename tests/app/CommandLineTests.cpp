@@ -26,6 +26,25 @@ TEST(CommandLine, GoodArgumentsAreRead) {
     EXPECT_TRUE(w->fullscreen);
 }
 
+TEST(CommandLine, HelpAndVersionAreFlagsOfTheirOwn) {
+    std::string error;
+    for (const char* flag : {"--help", "-h"}) {
+        auto o = app::ParseCommandLine({"--headless", flag}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_TRUE(o->help) << flag;
+    }
+    auto v = app::ParseCommandLine({"--version"}, error);
+    ASSERT_TRUE(v) << error;
+    EXPECT_TRUE(v->version);
+    EXPECT_FALSE(v->help);
+    // Every flag the parser takes appears in the usage text a user reads.
+    std::string usage = app::Usage();
+    for (const char* flag : {"--data-dir", "--content", "--scene", "--seed", "--windowed", "--fullscreen", "--size",
+                             "--headless", "--fps", "--seconds", "--script", "--dump", "--benchmark", "--help",
+                             "--version"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
 TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
     struct Case { std::vector<std::string> args; const char* error; };
     const Case cases[] = {
@@ -34,7 +53,8 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--seed", "-3"}, "--seed expects a whole number, got \"-3\""},
         {{"--fps", "0"}, "--fps expects a number above 0, got \"0\""},
         {{"--seconds", "soon"}, "--seconds expects a number >= 0, got \"soon\""},
-        {{"--size", "800"}, "--size expects WIDTHxHEIGHT, got \"800\""},
+        {{"--size", "800"}, "--size expects WIDTHxHEIGHT with each side from 1 to 16384, got \"800\""},
+        {{"--size", "20000x600"}, "--size expects WIDTHxHEIGHT with each side from 1 to 16384, got \"20000x600\""},
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
     };
     for (const auto& c : cases) {

@@ -97,15 +97,15 @@ TEST_F(SaveFileTest, EditsOutsideTheGame) {
         bool keepsBadCopy;
     };
     const Case cases[] = {
-        {"coin count changed", [](OJson j) { j["Coins"] = 99999; return j.dump(4); }, true, false},
-        {"hash removed", [](OJson j) { j.erase("hashOfSaveData"); return j.dump(4); }, true, false},
-        {"hash emptied", [](OJson j) { j["hashOfSaveData"] = ""; return j.dump(4); }, true, false},
+        {"coin count changed", [](OJson j) { j["Coins"] = 99999; return j.dump(4); }, true, true},
+        {"hash removed", [](OJson j) { j.erase("hashOfSaveData"); return j.dump(4); }, true, true},
+        {"hash emptied", [](OJson j) { j["hashOfSaveData"] = ""; return j.dump(4); }, true, true},
         {"hash in capitals", [](OJson j) {
              std::string h = j["hashOfSaveData"];
              for (auto& c : h) c = char(std::toupper(c));
              j["hashOfSaveData"] = h;
              return j.dump(4);
-         }, true, false},
+         }, true, true},
         {"members reordered and re-indented", [](OJson j) {
              OJson r = OJson::object();
              r["hashOfSaveData"] = j["hashOfSaveData"];
@@ -144,7 +144,7 @@ TEST_F(SaveFileTest, EditsOutsideTheGame) {
         }
         EXPECT_EQ(std::filesystem::exists(path + ".bad"), c.keepsBadCopy);
         if (c.keepsBadCopy) {
-            EXPECT_EQ(Slurp(path + ".bad"), edited) << "the unreadable file is kept as it was";
+            EXPECT_EQ(Slurp(path + ".bad"), edited) << "the replaced file is kept as it was";
         }
     }
 }

@@ -3,7 +3,9 @@
 namespace engine {
 
 // Its layer exists before the first press arrives in the middle of the input phase.
-void ButtonHandler::Awake() { LayerOf(layer); }
+void ButtonHandler::Awake() {
+    if (!Name.empty()) LayerOf(layer).DefineButton(Name);
+}
 
 void ButtonHandler::Hold() {
     if (held_ || Name.empty()) return;

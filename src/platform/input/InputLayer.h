@@ -44,6 +44,10 @@ public:
     void ReleaseAll();  // every held button lets go (focus loss)
 
     bool HasAxis(std::string_view name) const { return axes_.find(name) != axes_.end(); }
+    // A button exists once an on-screen control names it or it has been pressed; scripts may
+    // press only buttons some control or binding defines.
+    void DefineButton(std::string_view name) { ButtonSlot(name); }
+    bool DefinesButton(std::string_view name) const { return FindButton(name) != nullptr; }
 
 private:
     struct Axis {

@@ -31,10 +31,22 @@ CommandResult Axis(const std::vector<std::string>& a) {
     return CommandResult::Ok();
 }
 
+// The device bindings (content/input/bindings.json) define buttons of the virtual layer.
+bool BoundToVirtualLayer(const std::string& name) {
+    for (const ButtonBinding& b : Engine::Current().GetService<DeviceInput>().bindings().buttons)
+        if (b.name == name)
+            for (InputLayerId id : b.layers)
+                if (id == InputLayerId::Virtual) return true;
+    return false;
+}
+
 CommandResult Press(const std::vector<std::string>& a, bool down) {
     const char* cmd = down ? "press" : "release";
     if (a.size() != 1) return CommandResult::Fail(std::string(cmd) + ": expected NAME");
     InputLayer& l = LayerOf(InputLayerId::Virtual);
+    if (!l.DefinesButton(a[0]) && !BoundToVirtualLayer(a[0]))
+        return CommandResult::Fail(std::string(cmd) + ": no button \"" + a[0] +
+                                   "\" (neither an on-screen button nor the input bindings define it)");
     if (down) l.Press(a[0]);
     else l.Release(a[0]);
     return CommandResult::Ok();

@@ -53,13 +53,22 @@ void SettingsStore::Load() {
     auto json = Json::Parse(*text, error);
     if (!json) return SetAside(error);
     if (!json->is_object()) return SetAside("it does not hold a JSON object");
+    std::string dropped;
     for (const auto& [key, value] : json->items()) {
         int v = 0;
         if (!AsInt(value, v)) {
-            values_.clear();
-            return SetAside("the value of \"" + key + "\" is not an integer");
+            dropped += (dropped.empty() ? "\"" : ", \"") + key + "\"";
+            continue;
         }
         values_[key] = v;
+    }
+    if (!dropped.empty()) {
+        // One bad value costs only its own key; a copy of the file as it was stays for a person to read.
+        const std::string bad = path_ + ".bad";
+        const bool kept = File::Copy(path_, bad);
+        Log::Warning("settings file \"" + path_ + "\": the value of " + dropped +
+                     " is not an integer and is ignored; the other settings are kept" +
+                     (kept ? ", the file as it was is kept as \"" + bad + "\"" : std::string()));
     }
 }
 

@@ -1,5 +1,9 @@
 #include "platform/render/RenderTypes.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptHooks.h"
@@ -63,9 +67,19 @@ CommandResult Screenshot(const std::vector<std::string>& args) {
     RenderService* rs = Engine::HasCurrent() ? Engine::Current().FindService<RenderService>() : nullptr;
     if (!rs || !Engine::Current().windowed()) return CommandResult::Fail("screenshot: not available in headless mode");
     if (args.size() != 1) return CommandResult::Fail("screenshot: expected one file name");
-    // Taken at the end of the coming frame, once the UI has drawn over the 3D view.
+    const std::filesystem::path file(args[0]);
+    if (file.extension() != ".png")
+        return CommandResult::Fail("screenshot: \"" + args[0] + "\" does not end in .png (only PNG is written)");
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ec))
+        return CommandResult::Fail("screenshot: cannot write \"" + args[0] + "\": no folder \"" + folder.string() + "\"");
+    if (access(folder.c_str(), W_OK) != 0)
+        return CommandResult::Fail("screenshot: cannot write \"" + args[0] + "\": the folder is not writable");
+    // Taken at the end of the coming frame, once the UI has drawn over the 3D view; the script waits
+    // for it, so the lines after this one act on the scene only once it has been captured.
     rs->RequestScreenshot(args[0]);
-    return CommandResult::Ok();
+    return CommandResult::Ok(1);
 }
 
 }  // namespace

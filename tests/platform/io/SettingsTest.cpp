@@ -56,9 +56,6 @@ TEST(Settings, DamagedFileIsKeptAsBadAndTheStoreStartsEmpty) {
     } cases[] = {
         {"{\"LinkTrue\": 1", "line 1, column 15: syntax error while parsing object - unexpected end of input; expected '}'"},
         {"[1, 2]", "it does not hold a JSON object"},
-        {"{\"LinkTrue\": \"yes\"}", "the value of \"LinkTrue\" is not an integer"},
-        {"{\"a\": 1, \"LinkTrue\": 1.5}", "the value of \"LinkTrue\" is not an integer"},
-        {"{\"LinkTrue\": 3000000000}", "the value of \"LinkTrue\" is not an integer"},
     };
     for (const auto& c : cases) {
         testkit::TempDir dir;
@@ -78,6 +75,40 @@ TEST(Settings, DamagedFileIsKeptAsBadAndTheStoreStartsEmpty) {
         store.SetInt("LinkTrue", 1);
         EXPECT_EQ(SettingsStore(dir.path()).GetInt("LinkTrue"), 1) << "a fresh file replaces the bad one";
         EXPECT_EQ(File::ReadText(path + ".bad"), c.text);
+    }
+}
+
+TEST(Settings, OneBadValueCostsOnlyItsOwnKey) {
+    struct Case {
+        const char* text;
+        const char* dropped;  // the keys named in the warning
+    } cases[] = {
+        {"{\"a\": 7, \"LinkTrue\": \"yes\"}", "\"LinkTrue\""},
+        {"{\"a\": 7, \"LinkTrue\": 1.5}", "\"LinkTrue\""},
+        {"{\"LinkTrue\": 3000000000, \"a\": 7}", "\"LinkTrue\""},
+        {"{\"LinkTrue\": null, \"a\": 7, \"b\": [1]}", "\"LinkTrue\", \"b\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        testkit::TempDir dir;
+        const std::string path = dir.File("settings.json");
+        ASSERT_TRUE(File::WriteAtomic(path, c.text));
+        testkit::LogCapture log;
+        SettingsStore store(dir.path());
+        EXPECT_EQ(store.GetInt("a"), 7) << "the good key survives";
+        EXPECT_FALSE(store.HasKey("LinkTrue"));
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"[warning] settings file \"" + path + "\": the value of " +
+                                                        c.dropped +
+                                                        " is not an integer and is ignored; the other settings are "
+                                                        "kept, the file as it was is kept as \"" +
+                                                        path + ".bad\""});
+        EXPECT_EQ(File::ReadText(path + ".bad"), c.text);
+        EXPECT_EQ(File::ReadText(path), c.text) << "reading alone rewrites nothing";
+
+        store.SetInt("LinkTrue", 1);
+        SettingsStore again(dir.path());
+        EXPECT_EQ(again.GetInt("a"), 7);
+        EXPECT_EQ(again.GetInt("LinkTrue"), 1);
     }
 }
 
