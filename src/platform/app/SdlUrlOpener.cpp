@@ -39,6 +39,12 @@ void SdlUrlOpener::Launch(const std::string& url) {
         Log::Warning("cannot open \"" + url + "\": not an absolute address");
         return;
     }
+    // The system opener would also start programs for file:, mailto: or custom schemes; the game
+    // only ever links to web pages and store listings.
+    if (!Url::IsWebAddress(url)) {
+        Log::Warning("cannot open \"" + url + "\": only http and https addresses are opened");
+        return;
+    }
     if (!HasXdgOpen()) {
         Log::Warning("cannot open \"" + url + "\": xdg-open is not installed");
         return;

@@ -1,6 +1,7 @@
 #include "platform/app/Url.h"
 
 #include <cassert>
+#include <cctype>
 
 namespace engine {
 namespace {
@@ -65,6 +66,16 @@ bool Url::HasScheme(std::string_view url) {
         if (!ok) return false;
     }
     return false;
+}
+
+bool Url::IsWebAddress(std::string_view url) {
+    auto startsWith = [&](std::string_view scheme) {
+        if (url.size() < scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        return true;
+    };
+    return startsWith("https://") || startsWith("http://");
 }
 
 }  // namespace engine

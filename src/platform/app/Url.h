@@ -20,6 +20,8 @@ public:
                              const std::vector<std::pair<std::string, std::string>>& query = {});
     // True when `url` opens with a scheme ("https:", "market:").
     static bool HasScheme(std::string_view url);
+    // True when `url` is an http or https address (scheme compared without regard to case).
+    static bool IsWebAddress(std::string_view url);
 };
 
 }  // namespace engine

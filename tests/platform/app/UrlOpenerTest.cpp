@@ -31,6 +31,9 @@ TEST(UrlOpener, SystemBackendRefusesWhatItCannotOpenSafely) {
     Application::OpenURL("--help");
     Application::OpenURL("/etc/passwd");
     Application::OpenURL("");
+    // Other schemes would start other programs (a file viewer, a mail client).
+    Application::OpenURL("file:///etc/passwd");
+    Application::OpenURL("javascript:alert(1)");
 
     // With no xdg-open to start, SDL would still report success; the backend says so instead.
     testkit::TempDir emptyPath;
@@ -43,7 +46,9 @@ TEST(UrlOpener, SystemBackendRefusesWhatItCannotOpenSafely) {
                                "[warning] cannot open \"--help\": not an absolute address",
                                "[warning] cannot open \"/etc/passwd\": not an absolute address",
                                "[warning] cannot open \"\": not an absolute address",
+                               "[warning] cannot open \"file:///etc/passwd\": only http and https addresses are opened",
+                               "[warning] cannot open \"javascript:alert(1)\": only http and https addresses are opened",
                                "[warning] cannot open \"https://example.com/a\": xdg-open is not installed",
                            }));
-    EXPECT_EQ(t.engine().GetService<UrlOpener>().opened().size(), 4u) << "the system backend records too";
+    EXPECT_EQ(t.engine().GetService<UrlOpener>().opened().size(), 6u) << "the system backend records too";
 }

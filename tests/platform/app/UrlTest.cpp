@@ -44,3 +44,15 @@ TEST(Url, HasSchemeFollowsTheSchemeGrammar) {
     };
     for (const auto& c : cases) EXPECT_EQ(Url::HasScheme(c.url), c.scheme) << c.url;
 }
+
+TEST(Url, OnlyHttpAndHttpsAreWebAddresses) {
+    struct Case {
+        const char* url;
+        bool web;
+    } cases[] = {
+        {"https://x", true},   {"HTTPS://x", true},       {"http://x/y?z", true},  {"Http://x", true},
+        {"https:x", false},    {"file:///etc/passwd", false}, {"market://details?id=a", false},
+        {"mailto:a@b", false}, {"javascript:x", false},   {"httpsx://x", false},   {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Url::IsWebAddress(c.url), c.web) << c.url;
+}
