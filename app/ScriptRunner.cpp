@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -71,6 +72,7 @@ bool CheckBuiltin(const std::vector<std::string>& w, std::string& error) {
     if (c == "call") return need(2, 4);
     if (c == "dump") return need(1, 2);
     if (c == "tree") return need(1, 1);
+    if (c == "memory") return need(1, 1);
     if (c == "click") return need(2, 2);
     if (c == "tap") return need(3, 3);
     if (c == "axis") return need(4, 4);
@@ -87,6 +89,15 @@ bool CheckBuiltin(const std::vector<std::string>& w, std::string& error) {
     if (engine::ScriptHooks::FindCommand(c)) return true;
     error = "unknown command \"" + c + "\"";
     return false;
+}
+
+// The process's resident memory (VmRSS of /proc/self/status), in kilobytes; 0 where unknown.
+long ResidentKilobytes() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 engine::Component* FindComponentByType(const std::string& type) {
@@ -175,6 +186,11 @@ bool ScriptRunner::Run(const Line& line) {
         auto j = DumpObject(w[1], error);
         if (!j) return fail("dump: " + error);
         out << *j << std::endl;
+        return true;
+    }
+    if (c == "memory") {
+        out << "{\"memory\":{\"frame\":" << engine::Time::frameCount << ",\"residentKB\":" << ResidentKilobytes()
+            << "}}" << std::endl;
         return true;
     }
     if (c == "tree") {
