@@ -11,6 +11,7 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "player/PlayerTypes.h"
 #include "session/SessionTypes.h"
 
 namespace app {
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
     RegisterSessionTypes();
     RegisterMenuTypes();
     RegisterLevelTypes();
+    RegisterPlayerTypes();
 }
 
 }  // namespace app

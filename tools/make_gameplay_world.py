@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the block-out world of the gameplay scene (camera, sun, ground, roads, a city block and the
-robot at the spawn) into content/scenes/GamePlay.json, replacing the objects with ids 2000-2999.
+"""Writes the block-out world of the gameplay scene (sun, ground, roads and a city block; the camera
+rig and the robot come from tools/make_player_scene.py) into content/scenes/GamePlay.json, replacing the objects with ids 2000-2999.
 Deterministic: the same file every run. Run from the repository root."""
 import json
 
@@ -16,10 +16,6 @@ def renderer(mesh, material, shadows=True):
 def world():
     objs = [
         {"id": 2000, "name": "World"},
-        {"id": 2001, "name": "Main Camera", "tag": "MainCamera", "parent": 2000,
-         "position": [0, 5.5, -11], "rotation": [16, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 60, "farClipPlane": 400,
-                         "backgroundColor": [0.55, 0.7, 0.9, 1]}]},
         {"id": 2002, "name": "Sun", "parent": 2000, "rotation": [50, 30, 0],
          "components": [{"type": "Light", "intensity": 1.1, "shadows": "Soft", "shadowStrength": 0.7}]},
         {"id": 2003, "name": "Ground", "parent": 2000, "scale": [30, 1, 30],
@@ -29,8 +25,6 @@ def world():
          "components": [renderer("primitives/Plane", "Road", shadows=False)]},
         {"id": 2005, "name": "Cross Road", "parent": 2000, "position": [0, 0.03, 70], "scale": [18, 1, 1.2],
          "components": [renderer("primitives/Plane", "Road", shadows=False)]},
-        {"id": 2006, "name": "Robot", "parent": 2000, "position": [0, 0, 0],
-         "components": [{"type": "ModelInstance", "model": "models/Robot.gltf"}]},
     ]
     materials = ["Concrete", "Brick", "Glass"]
     next_id = 2100
