@@ -3,7 +3,7 @@
 
 Run from anywhere: python3 tools/make_sounds.py [OUTPUT_DIR]. The output is the same on every run
 (fixed seed), so regenerating leaves the committed files unchanged unless this script changed.
-Loops (engine_loop, menu_music) hold a whole number of cycles / bars and end where they begin.
+Loops (engine_loop, menu_music, gunfire_loop) hold a whole number of cycles / bars and end where they begin.
 """
 import math
 import os
@@ -170,6 +170,85 @@ def menu_music(rng):
     return buf
 
 
+def noise_burst(rng, dur, cutoff, decay):
+    n = seconds(dur)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    return [v * e for v, e in zip(lowpass(noise, cutoff), env_exp(n, decay))]
+
+
+def punch(rng):
+    # A fist on armour: a dull low thump under a short crack of filtered noise.
+    buf = [0.0] * seconds(0.22)
+    mix_into(buf, noise_burst(rng, 0.09, 2600, 0.018), 0, 0.9)
+    mix_into(buf, tone(80, 0.2, "sine", attack=0.001, decay=0.06), 0, 1.0)
+    mix_into(buf, tone(160, 0.08, "triangle", attack=0.001, decay=0.02), 0, 0.35)
+    return buf
+
+
+def kick(rng):
+    # Heavier than a punch: lower and longer, with a metallic knock on top.
+    buf = [0.0] * seconds(0.3)
+    mix_into(buf, noise_burst(rng, 0.12, 1500, 0.03), 0, 0.8)
+    mix_into(buf, tone(58, 0.28, "sine", attack=0.001, decay=0.09), 0, 1.0)
+    mix_into(buf, tone(420, 0.06, "square", attack=0.001, decay=0.012), 0, 0.15)
+    return buf
+
+
+def sword_swing(rng):
+    # Air cut by a blade: band of noise whose brightness rises and falls over the swing.
+    n = seconds(0.32)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    shaped = lowpass(noise, lambda i: 500 + 3500 * math.sin(math.pi * i / n) ** 2)
+    high = [x - y for x, y in zip(shaped, lowpass(shaped, 300))]
+    env = [math.sin(math.pi * i / n) ** 1.5 for i in range(n)]
+    return [v * e for v, e in zip(high, env)]
+
+
+def sword_hit(rng):
+    # Steel on steel: two inharmonic ringing partials over a sharp noise strike.
+    buf = [0.0] * seconds(0.6)
+    mix_into(buf, noise_burst(rng, 0.05, 6000, 0.008), 0, 0.8)
+    for freq, gain, decay in [(1870, 0.5, 0.18), (2730, 0.35, 0.12), (1230, 0.3, 0.25)]:
+        mix_into(buf, tone(freq, 0.58, "sine", attack=0.0005, decay=decay, release=0.02), 0, gain)
+    mix_into(buf, tone(90, 0.15, "sine", attack=0.001, decay=0.04), 0, 0.5)
+    return buf
+
+
+def gunfire_loop(rng):
+    # 1 s of automatic fire at 10 shots per second: each shot a crack and a short boom, fading out
+    # inside its tenth of a second, so the loop closes without a click.
+    buf = [0.0] * seconds(1.0)
+    for k in range(10):
+        shot = [0.0] * seconds(0.095)
+        mix_into(shot, noise_burst(rng, 0.06, 4200, 0.012), 0, 0.9)
+        mix_into(shot, tone(70 + 6 * (k % 3), 0.09, "sine", attack=0.0005, decay=0.025), 0, 0.8)
+        mix_into(buf, shot, seconds(0.1 * k), 1.0)
+    return buf
+
+
+def bullet_impact(rng):
+    # A bullet striking metal or stone: tiny crack, a ricochet chirp sliding down.
+    buf = [0.0] * seconds(0.25)
+    mix_into(buf, noise_burst(rng, 0.04, 5000, 0.006), 0, 0.8)
+    n = seconds(0.18)
+    phase, chirp = 0.0, []
+    for i in range(n):
+        t = i / RATE
+        phase += (3200 - 2200 * t / 0.18) / RATE
+        chirp.append(math.sin(2 * math.pi * phase) * math.exp(-t / 0.05))
+    mix_into(buf, chirp, seconds(0.01), 0.3)
+    return buf
+
+
+def footstep(rng):
+    # A metal foot on the ground: low clank, a little grit.
+    buf = [0.0] * seconds(0.18)
+    mix_into(buf, tone(65, 0.16, "sine", attack=0.002, decay=0.04), 0, 1.0)
+    mix_into(buf, noise_burst(rng, 0.08, 900, 0.02), 0, 0.5)
+    mix_into(buf, tone(310, 0.05, "triangle", attack=0.001, decay=0.012), 0, 0.2)
+    return buf
+
+
 SOUNDS = {
     "click": click,
     "coin": coin,
@@ -179,6 +258,13 @@ SOUNDS = {
     "lose": lose,
     "engine_loop": engine_loop,
     "menu_music": menu_music,
+    "punch": punch,
+    "kick": kick,
+    "sword_swing": sword_swing,
+    "sword_hit": sword_hit,
+    "gunfire_loop": gunfire_loop,
+    "bullet_impact": bullet_impact,
+    "footstep": footstep,
 }
 
 

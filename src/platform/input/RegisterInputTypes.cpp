@@ -6,7 +6,9 @@
 #include "platform/core/ScriptHooks.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/ButtonHandler.h"
+#include "platform/input/CameraLook.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/input/InputButtonEvents.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/TouchPad.h"
 
@@ -67,6 +69,8 @@ void RegisterInputTypes() {
     TypeRegistry::RegisterComponent<Joystick>();
     TypeRegistry::RegisterComponent<ButtonHandler>();
     TypeRegistry::RegisterComponent<TouchPad>();
+    TypeRegistry::RegisterComponent<CameraLook>();
+    TypeRegistry::RegisterComponent<InputButtonEvents>();
     ScriptHooks::RegisterCommand("axis", Axis);
     ScriptHooks::RegisterCommand("press", [](const std::vector<std::string>& a) { return Press(a, true); });
     ScriptHooks::RegisterCommand("release", [](const std::vector<std::string>& a) { return Press(a, false); });

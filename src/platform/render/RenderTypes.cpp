@@ -18,6 +18,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/render/WeaponTrail.h"
 
 namespace engine {
 namespace {
@@ -90,6 +91,7 @@ void RegisterRenderTypes() {
     TypeRegistry::RegisterComponent<MeshRenderer>();
     TypeRegistry::RegisterComponent<ModelInstance>();
     TypeRegistry::RegisterComponent<TrailRenderer>();
+    TypeRegistry::RegisterComponent<WeaponTrail>();
     TypeRegistry::RegisterComponent<LineRenderer>();
     TypeRegistry::RegisterComponent<ParticleSystem>();
 
