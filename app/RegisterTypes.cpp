@@ -12,6 +12,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
 #include "player/PlayerTypes.h"
+#include "player/FormTypes.h"
 #include "session/SessionTypes.h"
 
 namespace app {
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     RegisterMenuTypes();
     RegisterLevelTypes();
     RegisterPlayerTypes();
+    RegisterFormTypes();
 }
 
 }  // namespace app

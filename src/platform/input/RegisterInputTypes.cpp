@@ -11,6 +11,8 @@
 #include "platform/input/InputButtonEvents.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/TouchPad.h"
+#include "platform/input/VehiclePedal.h"
+#include "platform/input/VehicleUserControl.h"
 
 namespace engine {
 
@@ -71,6 +73,8 @@ void RegisterInputTypes() {
     TypeRegistry::RegisterComponent<TouchPad>();
     TypeRegistry::RegisterComponent<CameraLook>();
     TypeRegistry::RegisterComponent<InputButtonEvents>();
+    TypeRegistry::RegisterComponent<VehiclePedal>();
+    TypeRegistry::RegisterComponent<VehicleUserControl>();
     ScriptHooks::RegisterCommand("axis", Axis);
     ScriptHooks::RegisterCommand("press", [](const std::vector<std::string>& a) { return Press(a, true); });
     ScriptHooks::RegisterCommand("release", [](const std::vector<std::string>& a) { return Press(a, false); });

@@ -13,6 +13,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Minimap.h"
+#include "platform/render/MinimapMarker.h"
 #include "platform/render/ModelInstance.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
@@ -94,6 +96,8 @@ void RegisterRenderTypes() {
     TypeRegistry::RegisterComponent<WeaponTrail>();
     TypeRegistry::RegisterComponent<LineRenderer>();
     TypeRegistry::RegisterComponent<ParticleSystem>();
+    TypeRegistry::RegisterComponent<Minimap>();
+    TypeRegistry::RegisterComponent<MinimapMarker>();
 
     Assets::RegisterLoader<Model>([](const std::string& contentPath, const std::string& fullPath) {
         auto m = Model::Load(fullPath);

@@ -1,0 +1,46 @@
+#include "platform/render/MinimapMarker.h"
+
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Minimap.h"
+#include "platform/render/Primitives.h"
+
+namespace engine {
+
+namespace {
+
+// One disc mesh for every marker; each marker scales it to its size.
+const std::shared_ptr<Mesh>& DotMesh() {
+    static const std::shared_ptr<Mesh> mesh = Primitives::Cylinder(0.5f, 0.2f, 20);
+    return mesh;
+}
+
+}  // namespace
+
+void MinimapMarker::Awake() {
+    GameObject* dot = scene().CreateObject(gameObject().name + " (map dot)", &transform());
+    dot->layer = Minimap::markerLayer;
+    dot->transform().SetLocalPosition(Vector3(0.f, altitude, 0.f));
+    dot->transform().SetLocalScale(Vector3(size, 1.f, size));
+    auto* r = dot->AddComponent<MeshRenderer>();
+    r->mesh = DotMesh();
+    auto m = std::make_shared<Material>("MinimapDot");
+    m->color = color;
+    m->lit = false;
+    r->castShadows = false;
+    r->receiveShadows = false;
+    r->SetSharedMaterial(m);
+    dot_ = dot;
+}
+
+void MinimapMarker::Remove() {
+    if (GameObject* dot = dot_.get()) {
+        dot->SetActive(false);  // off the map this frame; the object goes at the end of the frame
+        scene().Destroy(dot);
+    }
+    dot_.reset();
+}
+
+void MinimapMarker::OnDestroy() { dot_.reset(); }
+
+}  // namespace engine

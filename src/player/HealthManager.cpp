@@ -1,0 +1,73 @@
+#include "player/HealthManager.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/ui/Image.h"
+#include "session/GameManager.h"
+
+using namespace engine;
+
+namespace {
+
+// The robot's own driving components, switched off at its death so a dead robot neither walks nor fights.
+constexpr const char* kRobotDrivers[] = {"ThirdPersonUserControl", "ThirdPersonCharacter", "PlayerController"};
+
+}  // namespace
+
+void HealthManager::Start() {
+    PlayerDead = false;
+    player = &transform();
+}
+
+void HealthManager::OnDisable() {
+    // A form switched away mid-flash stops its sequences with it: take the flash down now, or it
+    // would stay on screen until the next hit.
+    if (flashesOpen_ > 0 && DamagImg) DamagImg->SetActive(false);
+    flashesOpen_ = 0;
+}
+
+void HealthManager::UpdateSlider() {
+    if (playerHealthSlider) playerHealthSlider->fillAmount = playerHealth / MaxHealth;
+}
+
+void HealthManager::DisableAllControlles() {
+    for (auto& control : disableControlles)
+        if (control) control->SetActive(false);
+}
+
+Sequence HealthManager::CloseImg() {
+    ++flashesOpen_;
+    co_await WaitForSecondsRealtime(kFlashSeconds);
+    flashesOpen_ = flashesOpen_ > 0 ? flashesOpen_ - 1 : 0;
+    if (DamagImg) DamagImg->SetActive(false);
+}
+
+void HealthManager::ApplyDamage(float Damage) {
+    playerHealth -= Damage;
+    UpdateSlider();
+    if (DamagImg) {
+        DamagImg->SetActive(true);
+        if (isActiveAndEnabled()) StartSequence(CloseImg());
+    }
+    if (playerHealth <= 0.f && deadOnce) Die();
+}
+
+void HealthManager::Die() {
+    PlayerDead = true;
+    deadOnce = false;
+    DisableAllControlles();
+    GameObject& self = player ? player->gameObject() : gameObject();
+    if (Car) {
+        if (blast) blast->SetActive(true);
+    } else if (robot) {
+        if (auto* animator = self.GetComponent<Animator>()) animator->SetTrigger("Dead");
+        for (const char* type : kRobotDrivers)
+            if (Component* c = self.GetComponentByTypeName(type)) c->SetEnabled(false);
+        for (auto& effect : bulletParticles)
+            if (effect) effect->SetActive(false);
+    } else if (Zebra) {
+        if (auto* animator = self.GetComponent<Animator>()) animator->SetTrigger("Dead");
+    } else {
+        return;  // no form named: the controls are hidden, nothing is reported
+    }
+    GameManager::Instance().GameLoose(0);
+}
