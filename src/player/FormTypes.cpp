@@ -1,11 +1,13 @@
 #include "player/FormTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "player/CarEngineSound.h"
 #include "player/FireDamage.h"
 #include "player/HealthManager.h"
 #include "player/Transformation.h"
 #include "player/WaterCollision.h"
 #include "player/ZebraController.h"
+#include "player/ZebraUserControl.h"
 
 void RegisterFormTypes() {
     using engine::TypeRegistry;
@@ -14,4 +16,6 @@ void RegisterFormTypes() {
     TypeRegistry::RegisterComponent<ZebraController>();
     TypeRegistry::RegisterComponent<WaterCollision>();
     TypeRegistry::RegisterComponent<FireDamage>();
+    TypeRegistry::RegisterComponent<ZebraUserControl>();
+    TypeRegistry::RegisterComponent<CarEngineSound>();
 }

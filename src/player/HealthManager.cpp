@@ -1,6 +1,7 @@
 #include "player/HealthManager.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
 #include "session/GameManager.h"
 
@@ -44,6 +45,8 @@ Sequence HealthManager::CloseImg() {
 void HealthManager::ApplyDamage(float Damage) {
     playerHealth -= Damage;
     UpdateSlider();
+    if (damageSound)
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(damageSound);
     if (DamagImg) {
         DamagImg->SetActive(true);
         if (isActiveAndEnabled()) StartSequence(CloseImg());

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
@@ -24,6 +25,7 @@ public:
     bool PlayerDead = false;
     bool deadOnce = true;  // cleared at death so that death is handled once
     engine::Ref<engine::Transform> player;  // own transform: where the death animation is looked up
+    std::shared_ptr<engine::AudioClip> damageSound;  // played on the form's audio source at each hit; optional
 
     static constexpr float kFlashSeconds = 0.3f;  // real seconds the damage flash stays up
 
@@ -36,7 +38,7 @@ public:
     engine::Sequence CloseImg();
 
     FIELDS(HealthManager, playerHealth, MaxHealth, playerHealthSlider, DamagImg, disableControlles, robot, Car,
-           Zebra, blast, bulletParticles, PlayerDead, deadOnce)
+           Zebra, blast, bulletParticles, PlayerDead, deadOnce, damageSound)
     METHODS(HealthManager, ApplyDamage, UpdateSlider, DisableAllControlles)
 
 private:

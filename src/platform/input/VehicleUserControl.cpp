@@ -13,6 +13,11 @@ void VehicleUserControl::Awake() {
     LayerOf(layer);  // the layer exists before the first step reads it
 }
 
+// The vehicle may be added after this component (code, not content): look again before the first step.
+void VehicleUserControl::Start() {
+    if (!vehicle) vehicle = GetComponent<VehicleController>();
+}
+
 void VehicleUserControl::FixedUpdate() {
     VehicleController* car = vehicle.get();
     if (!car) return;

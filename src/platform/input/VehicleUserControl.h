@@ -25,6 +25,7 @@ public:
     float coastBrake = 0.05f;  // brake 0..1 applied while neither throttle nor brake is given
 
     void Awake() override;
+    void Start() override;
     void FixedUpdate() override;
     void OnDisable() override;
 
