@@ -246,6 +246,65 @@ def footstep(rng):
     mix_into(buf, tone(65, 0.16, "sine", attack=0.002, decay=0.04), 0, 1.0)
     mix_into(buf, noise_burst(rng, 0.08, 900, 0.02), 0, 0.5)
     mix_into(buf, tone(310, 0.05, "triangle", attack=0.001, decay=0.012), 0, 0.2)
+def engine_rev(base):
+    """An engine loop at `base` Hz (a whole number): whole cycles in 1 s, so each band loops seamlessly.
+    Higher bands are the same engine at higher revs, a little rougher."""
+    def make(rng):
+        n = seconds(1.0)
+        throb = max(4, int(base / 11))
+        buf = []
+        for i in range(n):
+            t = i / n
+            v = 0.0
+            for h, g in [(1, 1.0), (2, 0.55), (3, 0.35), (4, 0.22), (6, 0.12), (8, 0.06)]:
+                v += g * math.sin(2 * math.pi * base * h * t + h)
+            v *= 0.78 + 0.22 * math.sin(2 * math.pi * throb * t)
+            buf.append(v)
+        return buf
+    return make
+
+
+def transform_whirr(pitch):
+    """Servos whining up and down with latches clunking: the robot folding into another shape (1.9 s)."""
+    def make(rng):
+        n = seconds(1.9)
+        buf = [0.0] * n
+        phase = 0.0
+        for i in range(n):
+            t = i / RATE
+            f = pitch * (1.0 + 0.8 * math.sin(math.pi * t / 1.9)) + 40 * math.sin(2 * math.pi * 7 * t)
+            phase += f / RATE
+            v = 2 * (phase % 1.0) - 1
+            env = min(1.0, t / 0.05) * min(1.0, (1.9 - t) / 0.2)
+            buf[i] = 0.3 * v * env
+        buf = lowpass(buf, 2200)
+        for k, at in enumerate([0.12, 0.55, 0.8, 1.15, 1.5, 1.75]):
+            m = seconds(0.09)
+            noise = [rng.uniform(-1, 1) for _ in range(m)]
+            clank = [v * e for v, e in zip(lowpass(noise, 3000 - 300 * k), env_exp(m, 0.02))]
+            mix_into(buf, clank, seconds(at), 0.8)
+            mix_into(buf, tone(180 + 40 * k, 0.09, "square", attack=0.001, decay=0.02), seconds(at), 0.35)
+        return buf
+    return make
+
+
+def health_pack(rng):
+    buf = [0.0] * seconds(0.6)
+    for k, name in enumerate(["C5", "E5", "G5", "C6"]):
+        mix_into(buf, tone(note(name), 0.3, "sine", decay=0.15, release=0.05), seconds(0.07 * k), 0.5)
+        mix_into(buf, tone(note(name) * 2, 0.2, "triangle", decay=0.08), seconds(0.07 * k), 0.15)
+    return buf
+
+
+def player_hurt(rng):
+    n = seconds(0.22)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    clang = [v * e for v, e in zip(lowpass(noise, 4000), env_exp(n, 0.03))]
+    buf = [0.0] * n
+    mix_into(buf, clang, 0, 0.7)
+    for f in (523, 787, 1130):  # a struck metal plate: inharmonic partials
+        mix_into(buf, tone(f, 0.22, "sine", attack=0.001, decay=0.06), 0, 0.3)
+    mix_into(buf, tone(90, 0.18, "sine", attack=0.001, decay=0.05), 0, 0.6)
     return buf
 
 
@@ -265,6 +324,14 @@ SOUNDS = {
     "gunfire_loop": gunfire_loop,
     "bullet_impact": bullet_impact,
     "footstep": footstep,
+    "transform_a": transform_whirr(260),
+    "transform_b": transform_whirr(210),
+    "health_pack": health_pack,
+    "player_hurt": player_hurt,
+    "engine_rev0": engine_rev(45),
+    "engine_rev1": engine_rev(62),
+    "engine_rev2": engine_rev(84),
+    "engine_rev3": engine_rev(110),
 }
 
 
