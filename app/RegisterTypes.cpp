@@ -11,8 +11,8 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
-#include "player/PlayerTypes.h"
 #include "player/FormTypes.h"
+#include "player/PlayerTypes.h"
 #include "session/SessionTypes.h"
 
 namespace app {
