@@ -4,6 +4,7 @@
 #include "player/CarEngineSound.h"
 #include "player/FireDamage.h"
 #include "player/HealthManager.h"
+#include "player/JumpPower.h"
 #include "player/Transformation.h"
 #include "player/WaterCollision.h"
 #include "player/ZebraController.h"
@@ -18,4 +19,5 @@ void RegisterFormTypes() {
     TypeRegistry::RegisterComponent<FireDamage>();
     TypeRegistry::RegisterComponent<ZebraUserControl>();
     TypeRegistry::RegisterComponent<CarEngineSound>();
+    TypeRegistry::RegisterComponent<JumpPower>();
 }

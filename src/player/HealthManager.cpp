@@ -3,14 +3,19 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
+#include "player/PlayerController.h"
+#include "player/ThirdPersonCharacter.h"
+#include "player/ThirdPersonUserControl.h"
 #include "session/GameManager.h"
 
 using namespace engine;
 
 namespace {
 
-// The robot's own driving components, switched off at its death so a dead robot neither walks nor fights.
-constexpr const char* kRobotDrivers[] = {"ThirdPersonUserControl", "ThirdPersonCharacter", "PlayerController"};
+template <class T>
+void SwitchOff(GameObject& g) {
+    if (T* c = g.GetComponent<T>()) c->SetEnabled(false);
+}
 
 }  // namespace
 
@@ -63,8 +68,10 @@ void HealthManager::Die() {
         if (blast) blast->SetActive(true);
     } else if (robot) {
         if (auto* animator = self.GetComponent<Animator>()) animator->SetTrigger("Dead");
-        for (const char* type : kRobotDrivers)
-            if (Component* c = self.GetComponentByTypeName(type)) c->SetEnabled(false);
+        // A dead robot neither walks nor fights.
+        SwitchOff<ThirdPersonUserControl>(self);
+        SwitchOff<ThirdPersonCharacter>(self);
+        SwitchOff<PlayerController>(self);
         for (auto& effect : bulletParticles)
             if (effect) effect->SetActive(false);
     } else if (Zebra) {
