@@ -246,6 +246,9 @@ def footstep(rng):
     mix_into(buf, tone(65, 0.16, "sine", attack=0.002, decay=0.04), 0, 1.0)
     mix_into(buf, noise_burst(rng, 0.08, 900, 0.02), 0, 0.5)
     mix_into(buf, tone(310, 0.05, "triangle", attack=0.001, decay=0.012), 0, 0.2)
+    return buf
+
+
 def engine_rev(base):
     """An engine loop at `base` Hz (a whole number): whole cycles in 1 s, so each band loops seamlessly.
     Higher bands are the same engine at higher revs, a little rougher."""
