@@ -28,5 +28,10 @@ void Screen::SetCurrentResolution(Resolution r) {
     state().current_ = r;
 }
 void Screen::SetFullScreen(bool on) { state().fullScreen_ = on; }
+SafeAreaInsets Screen::safeAreaInsets() { return state().safeArea_; }
+void Screen::SetSafeAreaInsets(SafeAreaInsets i) {
+    auto pos = [](int v) { return v < 0 ? 0 : v; };
+    state().safeArea_ = {pos(i.left), pos(i.bottom), pos(i.right), pos(i.top)};
+}
 
 }  // namespace engine

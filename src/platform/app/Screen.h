@@ -13,6 +13,13 @@ struct Resolution {
     int refreshRate = 60;   // Hz, > 0
 };
 
+// How far the safe area (clear of notches, camera holes and rounded corners) lies inside each edge
+// of the drawing area, pixels, each >= 0. All 0 on a desktop window.
+struct SafeAreaInsets {
+    int left = 0, bottom = 0, right = 0, top = 0;
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
 class Screen : public Service {
 public:
     // The drawing area, pixels.
@@ -23,12 +30,15 @@ public:
     // The display's current mode.
     static Resolution currentResolution();
     static bool fullScreen();
+    static SafeAreaInsets safeAreaInsets();
 
     // Set by the window (and by tests that need another screen).
     static void SetSize(int width, int height);
     static void SetDpi(float dpi);
     static void SetCurrentResolution(Resolution r);
     static void SetFullScreen(bool on);
+    // Set by the platform layer of a phone build (and by tests); negative values count as 0.
+    static void SetSafeAreaInsets(SafeAreaInsets insets);
 
 private:
     static Screen& state();
@@ -38,6 +48,7 @@ private:
     float dpi_ = 96.f;
     Resolution current_;
     bool fullScreen_ = false;
+    SafeAreaInsets safeArea_;
 };
 
 }  // namespace engine

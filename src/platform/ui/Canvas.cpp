@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Screen.h"
@@ -32,8 +33,14 @@ void Canvas::OnDisable() {
 float CanvasScaler::ScaleFor(float w, float h) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !(w > 0) || !(h > 0)) return 1.f;
+    const float rw = w / referenceResolution.x, rh = h / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand: return std::min(rw, rh);
+        case ScreenMatchMode::Shrink: return std::max(rw, rh);
+        case ScreenMatchMode::MatchWidthOrHeight: break;
+    }
     float m = Mathf::Clamp01(matchWidthOrHeight);
-    float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
+    float logW = std::log2(rw), logH = std::log2(rh);
     return std::exp2(logW + (logH - logW) * m);
 }
 

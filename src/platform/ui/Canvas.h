@@ -21,19 +21,28 @@ public:
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize meets a screen of another shape than the reference:
+// MatchWidthOrHeight blends the width and height ratios by matchWidthOrHeight; Expand takes the
+// smaller ratio, so the whole reference area fits on any screen (landscape 4:3 to 21:9 and
+// portrait alike) and anchored elements spread to the edges; Shrink takes the larger one.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
 class CanvasScaler : public Component {
 public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920.f, 1080.f};  // pixels the layout is authored for, each > 0
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 scales by the width ratio, 1 by the height ratio, between blends them logarithmically; 0..1.
     float matchWidthOrHeight = 0.5f;
     float scaleFactor = 1.f;  // screen pixels per canvas unit in ConstantPixelSize mode, > 0
+    // Lay the canvas's children out inside the screen's safe area (Screen::safeArea: clear of
+    // notches and rounded corners); the canvas's own picture still covers the whole screen.
+    bool applySafeArea = true;
 
     // Screen pixels per canvas unit for a screen of this size.
     float ScaleFor(float screenWidth, float screenHeight) const;
 
-    FIELDS(CanvasScaler, uiScaleMode, referenceResolution, matchWidthOrHeight, scaleFactor)
+    FIELDS(CanvasScaler, uiScaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight, scaleFactor, applySafeArea)
 };
 
 class CanvasGroup : public Component {
@@ -49,3 +58,4 @@ public:
 }  // namespace engine
 
 ENUM_NAMES(engine::ScaleMode, ConstantPixelSize, ScaleWithScreenSize)
+ENUM_NAMES(engine::ScreenMatchMode, MatchWidthOrHeight, Expand, Shrink)

@@ -1,6 +1,7 @@
-// A UI picture: a sprite (or a plain colour when none) stretched over the element, or filled in
-// part: horizontally, vertically or radially by fillAmount (0..1; above 1 shows full, below 0 or
-// not a number shows nothing). Drawn by the UI drawer after the 3D view.
+// A UI picture: a sprite (or a plain colour when none) stretched over the element, sliced (its
+// corners kept at their size while the middle stretches, for panels and buttons of any shape), or
+// filled in part: horizontally, vertically or radially by fillAmount (0..1; above 1 shows full,
+// below 0 or not a number shows nothing). Drawn by the UI drawer after the 3D view.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
@@ -24,15 +25,20 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1.f;  // kept as set (a cooldown may pass 1); drawing clamps to 0..1
+    // Sliced: the sprite's fixed borders in its own pixels (left, bottom, right, top), each >= 0.
+    Vector4 border{0, 0, 0, 0};
+    // Sliced: canvas units one sprite pixel of the borders covers, > 0 (0.5 halves the corners).
+    float pixelsPerUnitMultiplier = 1.f;
 
     const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
     // The fraction actually shown: 1 for simple images, fillAmount clamped to 0..1 for filled ones.
     float shownFill() const;
 
-    FIELDS_WITH_BASE(Image, Graphic, sprite, overrideSprite, imageType, fillMethod, fillOrigin, fillClockwise, fillAmount)
+    FIELDS_WITH_BASE(Image, Graphic, sprite, overrideSprite, imageType, fillMethod, fillOrigin, fillClockwise, fillAmount,
+                     border, pixelsPerUnitMultiplier)
 };
 
 }  // namespace engine
 
-ENUM_NAMES(engine::ImageType, Simple, Filled)
+ENUM_NAMES(engine::ImageType, Simple, Filled, Sliced)
 ENUM_NAMES(engine::FillMethod, Horizontal, Vertical, Radial360)

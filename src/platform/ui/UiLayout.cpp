@@ -61,6 +61,13 @@ void UiLayout::Layout() {
         if (root.position() != centre) root.SetPosition(centre);
         if (root.localScale() != Vector3(scale)) root.SetLocalScale(Vector3(scale));
         ScreenRect full{0, 0, width_, height_};
+        // The canvas's children sit inside the safe area; its own picture covers the screen.
+        rootInner_ = full;
+        if (scaler && scaler->applySafeArea && Engine::Current().FindService<Screen>()) {
+            SafeAreaInsets in = Screen::safeAreaInsets();
+            float l = float(in.left), b = float(in.bottom), r = float(in.right), t = float(in.top);
+            if (l + r < width_ && b + t < height_) rootInner_ = {l, b, width_ - l - r, height_ - b - t};
+        }
         Inherited inh{1.f, true, true};
         size_t first = elements_.size();
         Visit(root, c, full, {centre.x, centre.y}, scale, inh);
@@ -166,7 +173,8 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
     }
     e.screen = rect;
     elements_.push_back(e);
-    for (Transform* child : t.children()) Visit(*child, canvas, rect, pivotPx, scale, inh);
+    const ScreenRect& inner = isRoot ? rootInner_ : rect;
+    for (Transform* child : t.children()) Visit(*child, canvas, inner, pivotPx, scale, inh);
 }
 
 const UiElement* UiLayout::ElementOf(const GameObject& g) const {

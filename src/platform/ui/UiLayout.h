@@ -74,6 +74,7 @@ private:
 
     std::vector<Canvas*> canvases_;
     std::vector<UiElement> elements_;
+    ScreenRect rootInner_;  // the current canvas's safe area, where its children are laid out
     float width_ = 1920.f, height_ = 1080.f;
     bool explicitSize_ = false;
 };

@@ -104,7 +104,33 @@ void UiMesh::RadialFill(const ScreenRect& r, float fill, int origin, bool clockw
     }
 }
 
-void UiMesh::AddImage(const Image& im, const ScreenRect& r, Color tint, float alpha) {
+void UiMesh::Sliced(const Image& im, const Sprite& s, const ScreenRect& r, float scale, Color c) {
+    // Border widths on screen; when two borders would overlap they shrink in proportion.
+    const float k = scale * (im.pixelsPerUnitMultiplier > 0 ? im.pixelsPerUnitMultiplier : 1.f);
+    float l = std::max(0.f, im.border.x) * k, b = std::max(0.f, im.border.y) * k;
+    float rt = std::max(0.f, im.border.z) * k, t = std::max(0.f, im.border.w) * k;
+    if (l + rt > r.width) {
+        float f = r.width / (l + rt);
+        l *= f, rt *= f;
+    }
+    if (b + t > r.height) {
+        float f = r.height / (b + t);
+        b *= f, t *= f;
+    }
+    const float w = float(std::max(1, s.width)), h = float(std::max(1, s.height));
+    const float xs[4] = {r.x, r.x + l, r.x + r.width - rt, r.x + r.width};
+    const float ys[4] = {r.y, r.y + b, r.y + r.height - t, r.y + r.height};
+    // Texture coordinates: u from the left, v from the top row of the picture.
+    const float us[4] = {0.f, std::max(0.f, im.border.x) / w, 1.f - std::max(0.f, im.border.z) / w, 1.f};
+    const float vs[4] = {1.f, 1.f - std::max(0.f, im.border.y) / h, std::max(0.f, im.border.w) / h, 0.f};
+    for (int yi = 0; yi < 3; ++yi)
+        for (int xi = 0; xi < 3; ++xi) {
+            if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi]) continue;
+            Quad(xs[xi], ys[yi], xs[xi + 1], ys[yi + 1], us[xi], vs[yi + 1], us[xi + 1], vs[yi], c);
+        }
+}
+
+void UiMesh::AddImage(const Image& im, const ScreenRect& r, Color tint, float alpha, float scale) {
     Color c = Mul(im.color, tint);
     c.a *= alpha;
     if (c.a <= 0.f || r.width <= 0 || r.height <= 0) return;
@@ -117,6 +143,10 @@ void UiMesh::AddImage(const Image& im, const ScreenRect& r, Color tint, float al
         bool& flag;
         ~Reset() { flag = false; }
     } reset{flatUv_};
+    if (im.imageType == ImageType::Sliced && s) {
+        Sliced(im, *s, r, scale, c);
+        return;
+    }
     float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (im.imageType == ImageType::Filled && fill < 1.f) {
@@ -239,7 +269,7 @@ void UiMesh::Build(const UiLayout& layout, const Font* font) {
         if (e.image && e.image->enabled()) {
             Color tint = Color::White();
             if (e.selectable && e.selectable->targetGraphic.get() == e.image) tint = e.selectable->currentTint();
-            AddImage(*e.image, e.screen, tint, e.alpha);
+            AddImage(*e.image, e.screen, tint, e.alpha, e.scale);
         }
         if (font && e.text && e.text->enabled()) AddText(*e.text, e.screen, e.scale, e.alpha, *font);
         if (e.dropdown && e.dropdown->expanded()) openList = &e;

@@ -42,7 +42,8 @@ public:
     const std::vector<UiBatch>& batches() const { return batches_; }
 
     // What Build adds for one image and one label (tests build single elements this way).
-    void AddImage(const Image& image, const ScreenRect& rect, Color tint, float alpha);
+    // `scale` is the canvas's screen pixels per canvas unit (sliced borders keep their canvas size).
+    void AddImage(const Image& image, const ScreenRect& rect, Color tint, float alpha, float scale = 1.f);
     void AddText(const Text& text, const ScreenRect& rect, float scale, float alpha, const Font& font);
     void Clear();
 
@@ -58,6 +59,7 @@ private:
     void Begin(UiBatch::Kind kind, const Sprite* sprite);
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c);
     void Vertex(float x, float y, float u, float v, Color c);
+    void Sliced(const Image& im, const Sprite& s, const ScreenRect& r, float scale, Color c);
     void RadialFill(const ScreenRect& r, float fill, int origin, bool clockwise, Color c);
     void AddDropdownList(const Dropdown& d, const UiElement& e, const Font* font);
 
