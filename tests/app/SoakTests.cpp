@@ -3,6 +3,7 @@
 // IRONHORN_SOAK_FRAMES sets the frames per scene (scripts/soak runs the long version).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -44,9 +45,9 @@ std::string RandomScript(uint32_t seed, long frames) {
         int wait = 1 + pick(20);
         s << "wait " << wait / 60.f << '\n';
         frame += wait;
-        if (++commands % 200 == 0) s << "memory\n";
+        if (++commands % 200 == 0) s << "memory\ndump\n";
     }
-    s << "memory\n";
+    s << "memory\ndump\n";
     return s.str();
 }
 
@@ -62,16 +63,26 @@ TEST(Soak, RandomInputThroughEverySceneLeavesNoErrorAndNoGrowth) {
         auto r = RunIronhorn({"--headless", "--data-dir", data.path(), "--scene", scene, "--seed", "7", "--script", script});
         EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
         EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err.substr(0, 2000);
-        // Memory after the first quarter of the run (scene loads, caches and pools filled) stays flat.
+        // Memory after the warm-up stays flat: the first quarter of the run, and every first visit
+        // of a scene the taps lead to (menu buttons load other scenes, with assets of their own).
         std::vector<std::pair<long, long>> samples;  // frame, resident KB
+        std::vector<std::string> seen;
+        long lastFirstVisit = 0;
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("{\"memory\"", 0) != 0) continue;
-            auto j = nlohmann::json::parse(line)["memory"];
-            samples.emplace_back(j["frame"].get<long>(), j["residentKB"].get<long>());
+            if (line.rfind("{\"memory\"", 0) == 0) {
+                auto j = nlohmann::json::parse(line)["memory"];
+                samples.emplace_back(j["frame"].get<long>(), j["residentKB"].get<long>());
+            } else if (line.rfind("{\"scene\"", 0) == 0 && !samples.empty()) {
+                std::string name = nlohmann::json::parse(line)["scene"].get<std::string>();
+                if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
+                    seen.push_back(name);
+                    lastFirstVisit = samples.back().first;
+                }
+            }
         }
         ASSERT_GE(samples.size(), 2u) << r.out.substr(0, 500);
-        const long warm = samples.back().first / 4;
+        const long warm = std::max(samples.back().first / 4, lastFirstVisit);
         long low = -1, high = 0;
         for (auto [frame, kb] : samples) {
             if (frame < warm) continue;
