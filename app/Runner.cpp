@@ -95,13 +95,12 @@ bool DataDirUsable(const std::string& dir, std::string& error) {
         error = "--data-dir " + dir + ": cannot create the folder";
         return false;
     }
+    // An empty file needs no free space: a full disk is not refused here (saves then fail and say so,
+    // keeping the last good file), a folder without write permission is.
     fs::path probe = fs::path(dir) / ".ironhorn-write-test";
-    {
-        std::ofstream out(probe);
-        if (!(out << "ok") || !out.flush()) {
-            error = "--data-dir " + dir + ": cannot write in this folder (permissions?)";
-            return false;
-        }
+    if (!std::ofstream(probe)) {
+        error = "--data-dir " + dir + ": cannot write in this folder (permissions?)";
+        return false;
     }
     fs::remove(probe, ec);
     return true;

@@ -1,5 +1,7 @@
 #include "session/Velk_SaveLoad.h"
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/FieldIO.h"
@@ -49,6 +51,19 @@ bool ReadInto(const OJson& j, SaveData& r) {
     return ok;
 }
 
+// A save interrupted by a crash or a kill leaves its temporary file ("SavedGame.json.tmp-XXXXXX")
+// beside the real one, which was never touched; such leftovers are removed at the next start.
+void RemoveUnfinishedSaves(const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string prefix = fs::path(path).filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(path).parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.size() == prefix.size() + 6 && it->is_regular_file(ec))
+            fs::remove(it->path(), ec);
+    }
+}
+
 void ResetToDefaults() {
     SaveData::Instance = std::make_unique<SaveData>();
     Velk_SaveLoad::DeleteProgress();
@@ -84,6 +99,7 @@ bool Velk_SaveLoad::SaveProgress() {
 
 void Velk_SaveLoad::LoadProgress() {
     const std::string path = GetSavePath();
+    RemoveUnfinishedSaves(path);
     if (!SaveData::Instance) SaveData::Instance = std::make_unique<SaveData>();
     if (!engine::File::Exists(path)) {
         engine::Log::Info("New Game Creation Successful --> " + path);

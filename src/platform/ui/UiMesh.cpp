@@ -91,7 +91,9 @@ void UiMesh::RadialFill(const ScreenRect& r, float fill, int origin, bool clockw
         float along = std::fmod((corner - start) * dir + 4.f * Mathf::PI, 2.f * Mathf::PI);
         if (along > 1e-6f && along < sweep - 1e-6f) stops[n++] = along;
     }
-    std::sort(stops + 1, stops + n);
+    // At most four corners to order: an insertion sort (std::sort here trips GCC's bounds warning).
+    for (int i = 2; i < n; ++i)
+        for (int j = i; j > 1 && stops[j] < stops[j - 1]; --j) std::swap(stops[j], stops[j - 1]);
     stops[n++] = sweep;
     auto uv = [&](Vector2 p) { return Vector2((p.x - r.x) / r.width, 1.f - (p.y - r.y) / r.height); };
     Vector2 cu = uv(centre);

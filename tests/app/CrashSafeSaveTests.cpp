@@ -1,0 +1,208 @@
+// The save file survives the game being killed at any moment: the real executable earns progress
+// through the level reward path (a won level pays coins and unlocks the next one, then saves) and
+// is killed with SIGKILL at random moments. After every kill the file must verify as the game
+// verifies it and hold at least the progress it held before. IRONHORN_KILLS sets the number of
+// kills (scripts/killtest runs 1,000).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "ProcessRun.h"
+#include "TestKit.h"
+#include "platform/core/Engine.h"
+#include "session/SaveData.h"
+#include "session/Velk_SaveLoad.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Kills() {
+    const char* v = std::getenv("IRONHORN_KILLS");
+    return v && *v ? std::atoi(v) : 40;
+}
+
+// Starts the game headless in `data` with `script`; returns its process id.
+pid_t Start(const std::string& data, const std::string& script) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::string exe = IronhornPath();
+        execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", data.c_str(), "--scene", "GamePlay", "--script",
+              script.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+struct Progress {
+    bool exists = false;
+    bool verifies = false;
+    int level = 0, coins = 0;
+};
+
+// What the game itself would make of the file: its hash check, through the game's own loader.
+Progress Read(const std::string& data) {
+    Progress p;
+    const std::string path = data + "/SavedGame.json";
+    if (!fs::exists(path)) return p;
+    p.exists = true;
+    engine::EngineConfig cfg;
+    cfg.contentDir = testkit::RepoContentDir();
+    cfg.dataDir = data;
+    engine::Engine e(cfg);
+    testkit::LogCapture log;
+    SaveData::Instance.reset();
+    const std::string before = [&] {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    Velk_SaveLoad::LoadProgress();
+    p.verifies = !log.Contains("[warning] Save file modification detected, Resetting your progress !");
+    if (!p.verifies) {
+        ADD_FAILURE() << "the save file did not verify after a kill:\n" << before;
+    }
+    p.level = SaveData::Instance->Level;
+    p.coins = SaveData::Instance->Coins;
+    SaveData::Instance.reset();
+    return p;
+}
+
+std::string WinScript(const testkit::TempDir& dir) {
+    const std::string path = dir.File("win.txt");
+    std::ofstream(path) << "wait 0.2\ncall VelkDemo.TaskComplete\nwait 3\n";
+    return path;
+}
+
+struct KillFigures {
+    int kills = 0, filesChecked = 0, filesLost = 0, leftovers = 0;
+};
+
+// Kills the game `kills` times in `data`; with `restartWhenWon` a fresh data folder is started
+// whenever the level has been won (the reward path pays only once per level).
+KillFigures KillLoop(const std::string& data, const std::string& script, int kills, uint32_t seed,
+                     bool restartWhenWon = true) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayMs(5, 450);
+    KillFigures f;
+    Progress last;
+    for (int i = 0; i < kills; ++i) {
+        pid_t pid = Start(data, script);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ++f.kills;
+        Progress now = Read(data);
+        if (now.exists) ++f.filesChecked;
+        if ((last.exists && !now.exists) || now.level < last.level || now.coins < last.coins) {
+            ++f.filesLost;
+            ADD_FAILURE() << "kill " << i << ": progress went from level " << last.level << ", " << last.coins
+                          << " coins to level " << now.level << ", " << now.coins << " coins";
+        }
+        last = now;
+        if (restartWhenWon && now.level >= 2) {
+            // Won: start over in an empty folder so the next kills land on fresh saves again.
+            for (auto& entry : fs::directory_iterator(data)) fs::remove_all(entry.path());
+            last = Progress{};
+        }
+    }
+    for (auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++f.leftovers;
+    return f;
+}
+
+TEST(CrashSafeSave, KilledAtRandomMomentsTheSaveAlwaysVerifiesAndNeverLosesProgress) {
+    testkit::TempDir dir;
+    const std::string data = dir.File("data");
+    fs::create_directories(data);
+    KillFigures f = KillLoop(data, WinScript(dir), Kills(), 11);
+    EXPECT_EQ(f.filesLost, 0);
+    EXPECT_GT(f.filesChecked, 0) << "no kill came late enough to find a save file";
+    RecordProperty("kills", f.kills);
+    RecordProperty("filesChecked", f.filesChecked);
+    std::printf("kills %d, files checked %d, files lost %d\n", f.kills, f.filesChecked, f.filesLost);
+}
+
+TEST(CrashSafeSave, AStartAfterAKillClearsTheUnfinishedTemporaryFiles) {
+    testkit::TempDir dir;
+    const std::string data = dir.File("data");
+    fs::create_directories(data);
+    // What a kill in the middle of a save leaves: a temporary file beside the save.
+    std::ofstream(data + "/SavedGame.json.tmp-Ab12Cd") << "{\"Level\": 3";
+    std::ofstream(data + "/notes.tmp-keep") << "not ours";
+    auto r = RunIronhorn({"--headless", "--data-dir", data, "--scene", "SplashScreen", "--seconds", "0.2"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(data + "/SavedGame.json.tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(data + "/notes.tmp-keep")) << "only the save's own leftovers go";
+}
+
+// A small tmpfs as the data folder, for the disk-full and read-only cases (root only).
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& at, const char* size) : at_(at) {
+        fs::create_directories(at);
+        mounted_ = geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool MakeReadOnly() {
+        return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+TEST(CrashSafeSave, AFullDiskOrAReadOnlyFolderKeepsTheLastGoodSave) {
+    testkit::TempDir dir;
+    const std::string data = dir.File("disk");
+    SmallDisk disk(data, "256k");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    // A first good save, then the disk is filled to the last few bytes.
+    auto first = RunIronhorn({"--headless", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    Progress good = Read(data);
+    ASSERT_TRUE(good.verifies);
+    ASSERT_EQ(good.level, 2);
+    {
+        std::ofstream fill(data + "/filler", std::ios::binary);
+        std::string block(4096, 'x');
+        while (fill.write(block.data(), std::streamsize(block.size())) && fill.flush()) {
+        }
+    }
+    KillFigures full = KillLoop(data, WinScript(dir), std::max(4, Kills() / 8), 5, false);
+    EXPECT_EQ(full.filesLost, 0);
+    Progress afterFull = Read(data);
+    EXPECT_TRUE(afterFull.verifies);
+    EXPECT_GE(afterFull.level, good.level);
+
+    fs::remove(data + "/filler");
+    ASSERT_TRUE(disk.MakeReadOnly());
+    auto ro = RunIronhorn({"--headless", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
+    EXPECT_NE(ro.exitCode, 0) << "a read-only data folder is refused before play";
+    Progress afterRo = Read(data);
+    EXPECT_TRUE(afterRo.verifies);
+    EXPECT_EQ(afterRo.level, good.level);
+    EXPECT_EQ(afterRo.coins, good.coins);
+}
+
+}  // namespace
