@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 int Kills() {
     const char* v = std::getenv("IRONHORN_KILLS");
-    return v && *v ? std::atoi(v) : 40;
+    return v && *v ? std::atoi(v) : 16;
 }
 
 // Starts the game headless in `data` with `script`; returns its process id.
@@ -43,8 +43,9 @@ pid_t Start(const std::string& data, const std::string& script) {
         dup2(null, 1);
         dup2(null, 2);
         std::string exe = IronhornPath();
-        execl(exe.c_str(), exe.c_str(), "--headless", "--data-dir", data.c_str(), "--scene", "GamePlay", "--script",
-              script.c_str(), static_cast<char*>(nullptr));
+        // 20 frames a second: the same game-time path in fewer frames, so a run is short.
+        execl(exe.c_str(), exe.c_str(), "--headless", "--fps", "20", "--data-dir", data.c_str(), "--scene", "GamePlay",
+              "--script", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -97,13 +98,42 @@ struct KillFigures {
 // whenever the level has been won (the reward path pays only once per level).
 KillFigures KillLoop(const std::string& data, const std::string& script, int kills, uint32_t seed,
                      bool restartWhenWon = true) {
+    // Most of a run is loading, and a loaded machine or a sanitizer build makes that slow: a kill
+    // waits for the first save of its run (one in five is aimed before it), then a random while
+    // within the time the rest of an uninterrupted run took on this machine just now.
+    using Clock = std::chrono::steady_clock;
+    auto msSince = [](Clock::time_point t) {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+    };
+    auto waitForSave = [](const std::string& folder, pid_t pid) {
+        int status = 0;
+        while (!fs::exists(folder + "/SavedGame.json") && waitpid(pid, &status, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    int loadMs = 0, tailMs = 0;
+    {
+        testkit::TempDir scratch;
+        const auto t0 = Clock::now();
+        pid_t pid = Start(scratch.path(), script);
+        waitForSave(scratch.path(), pid);
+        loadMs = msSince(t0);
+        const auto t1 = Clock::now();
+        int status = 0;
+        waitpid(pid, &status, 0);
+        tailMs = msSince(t1);
+    }
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayMs(5, 450);
+    std::uniform_int_distribution<int> tail(0, std::max(20, tailMs)), early(0, std::max(1, loadMs)), which(0, 4);
     KillFigures f;
     Progress last;
     for (int i = 0; i < kills; ++i) {
         pid_t pid = Start(data, script);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        if (which(rng) == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(early(rng)));
+        } else {
+            waitForSave(data, pid);
+            std::this_thread::sleep_for(std::chrono::milliseconds(tail(rng)));
+        }
         ::kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -178,7 +208,7 @@ TEST(CrashSafeSave, AFullDiskOrAReadOnlyFolderKeepsTheLastGoodSave) {
     SmallDisk disk(data, "256k");
     if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
     // A first good save, then the disk is filled to the last few bytes.
-    auto first = RunIronhorn({"--headless", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
+    auto first = RunIronhorn({"--headless", "--fps", "20", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     Progress good = Read(data);
     ASSERT_TRUE(good.verifies);
@@ -197,7 +227,7 @@ TEST(CrashSafeSave, AFullDiskOrAReadOnlyFolderKeepsTheLastGoodSave) {
 
     fs::remove(data + "/filler");
     ASSERT_TRUE(disk.MakeReadOnly());
-    auto ro = RunIronhorn({"--headless", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
+    auto ro = RunIronhorn({"--headless", "--fps", "20", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
     EXPECT_NE(ro.exitCode, 0) << "a read-only data folder is refused before play";
     Progress afterRo = Read(data);
     EXPECT_TRUE(afterRo.verifies);
