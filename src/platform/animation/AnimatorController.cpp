@@ -18,8 +18,8 @@ using json = nlohmann::json;
 
 void CheckMembers(const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
     if (!j.is_object()) Fail(where, "expected an object");
-    for (auto& [key, value] : j.items()) {
-        (void)value;
+    for (auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
             Fail(where, "unknown member \"" + key + "\"");
     }
