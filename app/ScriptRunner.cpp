@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -100,10 +101,19 @@ long ResidentKilobytes() {
     return 0;
 }
 
+// The first made of the objects with such a component, persistent scene first.
 engine::Component* FindComponentByType(const std::string& type) {
-    for (engine::Scene* s : engine::Engine::Current().scenes().loaded())
+    for (engine::Scene* s : engine::Engine::Current().scenes().loaded()) {
+        engine::Component* best = nullptr;
+        uint64_t bestSerial = UINT64_MAX;
         for (GameObject* g : s->objects())
-            if (auto* c = g->GetComponentByTypeName(type)) return c;
+            if (g->creationSerial() < bestSerial)
+                if (auto* c = g->GetComponentByTypeName(type)) {
+                    best = c;
+                    bestSerial = g->creationSerial();
+                }
+        if (best) return best;
+    }
     return nullptr;
 }
 
