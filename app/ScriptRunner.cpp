@@ -1,6 +1,7 @@
 #include "ScriptRunner.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -100,10 +101,19 @@ long ResidentKilobytes() {
     return 0;
 }
 
+// The first made of the objects with such a component, persistent scene first.
 engine::Component* FindComponentByType(const std::string& type) {
-    for (engine::Scene* s : engine::Engine::Current().scenes().loaded())
+    for (engine::Scene* s : engine::Engine::Current().scenes().loaded()) {
+        engine::Component* best = nullptr;
+        uint64_t bestSerial = UINT64_MAX;
         for (GameObject* g : s->objects())
-            if (auto* c = g->GetComponentByTypeName(type)) return c;
+            if (g->creationSerial() < bestSerial)
+                if (auto* c = g->GetComponentByTypeName(type)) {
+                    best = c;
+                    bestSerial = g->creationSerial();
+                }
+        if (best) return best;
+    }
     return nullptr;
 }
 
@@ -255,17 +265,39 @@ std::string DumpState() {
     return j.dump();
 }
 
-static OJson Vec(const engine::Vector3& v) { return OJson::array({v.x, v.y, v.z}); }
+static OJson Vec(const engine::Vector3& v) {
+    return OJson::array({engine::ShortestFloat(v.x), engine::ShortestFloat(v.y), engine::ShortestFloat(v.z)});
+}
 
 std::optional<std::string> DumpObject(const std::string& path, std::string& error) {
     GameObject* g = engine::FindObjectByPath(path, error);
     if (!g) return std::nullopt;
+    // Read only: nothing here may change what it reports (no lazy set-up, no services made).
+    const GameObject& obj = *g;
     OJson j;
-    j["path"] = engine::ObjectPath(*g);
-    j["active"] = g->activeInHierarchy();
-    j["activeSelf"] = g->activeSelf();
-    j["position"] = Vec(g->transform().position());
-    engine::ScriptHooks::Describe(*g, j);
+    j["path"] = engine::ObjectPath(obj);
+    j["active"] = obj.activeInHierarchy();
+    j["activeSelf"] = obj.activeSelf();
+    j["position"] = Vec(obj.transform().position());
+    j["localEulerAngles"] = Vec(obj.transform().localEulerAngles());
+    j["tag"] = obj.tag();
+    j["layer"] = obj.layer;
+    // Authored fields as a scene file writes them; what the game does with them at run time is in
+    // the module sections after this (text, image, button, animator).
+    OJson comps = OJson::array();
+    for (auto& c : obj.components()) {
+        if (c.get() == &obj.transform() || c->destroyRequested()) continue;
+        OJson cj;
+        cj["type"] = c->type().name;
+        cj["enabled"] = c->enabled();
+        if (c->type().writeFields) {
+            engine::FieldWriter w(cj);
+            c->type().writeFields(c.get(), w);
+        }
+        comps.push_back(std::move(cj));
+    }
+    j["components"] = std::move(comps);
+    engine::ScriptHooks::Describe(obj, j);
     return j.dump();
 }
 

@@ -601,7 +601,7 @@ void Animator::WritePose() {
     }
 }
 
-void Animator::ApplyRootMotion() {
+bool Animator::ApplyRootMotion() {
     deltaPosition_ = Vector3(0.f);
     deltaRotation_ = Quaternion(1, 0, 0, 0);
     if (rootBone_ >= 0)
@@ -612,6 +612,8 @@ void Animator::ApplyRootMotion() {
             deltaRotation_ = glm::normalize(pr * Yaw(rootYaw_) * glm::inverse(pr));
         }
     // A component whose class overrides OnAnimatorMove takes the motion over.
+    // The handler may destroy this object at once: nothing of it is touched once `self` reads null.
+    Ref<Animator> self(this);
     bool taken = false;
     const auto& comps = gameObject().components();
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -619,12 +621,14 @@ void Animator::ApplyRootMotion() {
         if (c == this || !(c->hooks() & HookAnimatorMove) || !c->isActiveAndEnabled()) continue;
         taken = true;
         c->OnAnimatorMove();
+        if (!self) return false;
     }
     if (applyRootMotion && !taken) {
         Transform& t = transform();
         t.SetPosition(t.position() + deltaPosition_);
         if (rootYaw_ != 0.f) t.SetRotation(glm::normalize(deltaRotation_ * t.rotation()));
     }
+    return true;
 }
 
 Vector3 Animator::deltaPosition() const { return deltaPosition_; }
@@ -732,7 +736,7 @@ void Animator::Animate(float deltaTime) {
     for (size_t l = 0; l < layers_.size(); ++l) SampleLayer(int(l));
     UndoIK();
     WritePose();
-    ApplyRootMotion();
+    if (!ApplyRootMotion()) return;  // an OnAnimatorMove destroyed this object
     RunIK();
     animating_ = false;
 }

@@ -95,6 +95,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnSceneLeaving() override { OnDisable(); }  // a scene move: out of the old scene's animation
+    void OnSceneEntered() override { OnEnable(); }   // and into the new scene's
 
     // --- run by AnimationSystem ---
     void Animate(float deltaTime);  // state machine, pose, root motion, IK; events are queued
@@ -175,7 +177,7 @@ private:
     void SampleLayer(int layer);
     void SampleState(int layer, const Playing& p, float weight);
     void WritePose();
-    void ApplyRootMotion();
+    bool ApplyRootMotion();  // false when an OnAnimatorMove destroyed this object
     void RunIK();
     void UndoIK();
 

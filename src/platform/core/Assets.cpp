@@ -7,13 +7,9 @@
 
 namespace engine {
 namespace {
-struct Cache {
-    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> byPath;
-    std::unordered_map<const void*, std::string> paths;
-};
-Cache& cache() {
-    static Cache c;
-    return c;
+AssetCache& cache() {
+    static AssetCache outside;  // loads made with no engine (tools)
+    return Engine::HasCurrent() ? Engine::Current().assetCache() : outside;
 }
 }  // namespace
 

@@ -1,8 +1,9 @@
 // Assets by content path (models, clips, textures, sounds, controllers, templates): each kind has a
-// loader that a module registers; loads are cached by path for the life of the engine.
+// loader that a module registers once for the process; loads are cached by path in the Engine.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,13 @@ namespace engine {
 class ContentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// Loaded assets by (type, content path), and the path of each: owned by the Engine, so a test's
+// engine starts and ends with its own.
+struct AssetCache {
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> byPath;
+    std::unordered_map<const void*, std::string> paths;
 };
 
 class Assets {

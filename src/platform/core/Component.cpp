@@ -13,6 +13,11 @@ Scene& Component::scene() const { return gameObject_->scene(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
+void Component::CopyStateFrom(const Component& p, const CloneMap& map) {
+    enabled_ = p.enabled_;
+    if (type_ && type_->copyFields) type_->copyFields(*this, p, map);
+}
+
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

@@ -18,6 +18,7 @@ class Transform;
 class Collider;
 struct Collision;
 class Scene;
+class CloneMap;
 
 // Which per-frame hooks a component class overrides; filled in by AddComponent<T>.
 enum ComponentHooks : unsigned {
@@ -58,6 +59,12 @@ public:
     virtual void OnParticleCollision(GameObject&) {}
     virtual void OnAnimatorMove() {}
     virtual void OnAnimatorIK(int /*layer*/) {}
+    // The object moves to another scene (DontDestroyOnLoad). Every enabled component hears
+    // OnSceneLeaving while still in the old scene, then OnSceneEntered in the new one: a component
+    // registered with a scene service (physics world, animation, nav-mesh) leaves the old scene's
+    // service and joins the new scene's, as a disable there and an enable here.
+    virtual void OnSceneLeaving() {}
+    virtual void OnSceneEntered() {}
 
     // Timed work owned by this component: stops when the object is deactivated or destroyed.
     // The sequence's first step runs before StartSequence returns.
@@ -82,6 +89,10 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class SceneTemplate;
+    friend class Scheduler;
+    // A prototype's enabled flag and authored fields, references re-aimed through `map`.
+    void CopyStateFrom(const Component& prototype, const CloneMap& map);
     GameObject* gameObject_ = nullptr;
     TypeInfo* type_ = nullptr;
     unsigned hooks_ = 0;
@@ -89,6 +100,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool scheduled_ = false;  // has started a sequence or invocation: the scheduler must hear of its end
+    int startIndex_ = -1;     // position in the scene's pending-start list while startQueued_
     bool enabledNotified_ = false;  // OnEnable delivered and no OnDisable since
     int listIndex_[3] = {-1, -1, -1};  // positions in the scene's update lists
 };

@@ -1,5 +1,6 @@
 #include "platform/core/ContentLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,6 +19,23 @@ namespace {
 
 using Json = nlohmann::json;
 using IdMap = std::unordered_map<long long, GameObject*>;
+
+// Paths of the templates being compiled, outermost first.
+std::vector<std::string>& Compiling() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+std::string CompileChain(const std::string& again) {
+    std::string chain;
+    auto& c = Compiling();
+    auto first = std::find(c.begin(), c.end(), again);
+    for (auto it = first; it != c.end(); ++it) chain += *it + " -> ";
+    return chain + again;
+}
+struct CompileScope {
+    explicit CompileScope(const std::string& path) { Compiling().push_back(path); }
+    ~CompileScope() { Compiling().pop_back(); }
+};
 
 Json ReadJsonFile(const std::string& contentPath) {
     std::ifstream in(Assets::FullPath(contentPath), std::ios::binary);
@@ -87,16 +105,16 @@ GameObject* BuildEntry(Scene& scene, const Json& o, LoadContext& ctx, IdMap& ids
     GameObject* g = nullptr;
     if (auto t = o.find("template"); t != o.end()) {
         if (!t->is_string()) ctx.Fail("\"template\" must be a content path");
+        std::string path = t->get<std::string>();
+        if (ContentLoader::IsCompiling(path)) ctx.Fail("the template \"" + path + "\" includes itself: " + CompileChain(path));
         std::shared_ptr<SceneTemplate> tpl;
         try {
-            tpl = Assets::Load<SceneTemplate>(t->get<std::string>());
+            tpl = Assets::Load<SceneTemplate>(path);
         } catch (const ContentError& e) {
             ctx.Fail(e.what());
         }
-        LoadContext inner;
-        inner.file = Assets::DisplayPath(tpl->path());
-        std::vector<GameObject*> innerRoots;
-        g = BuildObjects(scene, tpl->doc(), inner, innerRoots);
+        // Its own errors name its own file and object.
+        g = tpl->CloneInto(scene);
         if (o.contains("name")) g->name = ctx.objectName;
     } else {
         g = scene.CreateObject(ctx.objectName);
@@ -108,9 +126,12 @@ GameObject* BuildEntry(Scene& scene, const Json& o, LoadContext& ctx, IdMap& ids
         g->SetTag(tag->get<std::string>());
     }
     if (auto layer = o.find("layer"); layer != o.end()) {
-        if (!layer->is_number_integer() || layer->get<int>() < 0 || layer->get<int>() > 31)
-            ctx.Fail("\"layer\" must be an integer 0..31");
-        g->layer = layer->get<int>();
+        // Read wide: a huge number must not wrap into the range.
+        bool ok = layer->is_number_integer() &&
+                  (layer->is_number_unsigned() ? layer->get<unsigned long long>() <= 31
+                                               : layer->get<long long>() >= 0 && layer->get<long long>() <= 31);
+        if (!ok) ctx.Fail("\"layer\" must be an integer 0..31, got " + layer->dump());
+        g->layer = int(layer->get<long long>());
     }
     if (auto a = o.find("active"); a != o.end()) {
         if (!a->is_boolean()) ctx.Fail("\"active\" must be true or false");
@@ -196,25 +217,39 @@ void ContentLoader::LoadScene(Scene& scene, const std::string& contentPath, bool
 
 GameObject* ContentLoader::Instantiate(Scene& scene, const SceneTemplate& tpl, Transform* parent,
                                        const Vector3* position, const Quaternion* rotation) {
-    LoadContext ctx;
-    ctx.file = Assets::DisplayPath(tpl.path());
-    std::vector<GameObject*> roots;
+    tpl.Compile();  // bad content throws here, before anything is made
     scene.SuspendActivation();
     GameObject* root = nullptr;
     try {
-        root = BuildObjects(scene, tpl.doc(), ctx, roots);
-        if (!root) ctx.Fail("a template needs one root object");
+        root = tpl.CloneInto(scene);
     } catch (...) {
         scene.ResumeActivation({});
-        for (GameObject* g : roots) scene.DestroyImmediate(g);
         throw;
     }
-    for (size_t i = 1; i < roots.size(); ++i) roots[i]->transform().SetParent(&root->transform(), false);
     if (parent) root->transform().SetParent(parent, false);
     if (rotation) root->transform().SetRotation(*rotation);
     if (position) root->transform().SetPosition(*position);
     scene.ResumeActivation({root});
     return root;
+}
+
+void ContentLoader::CompileTemplate(const std::string& contentPath, const Json& doc, Scene& prototype) {
+    if (IsCompiling(contentPath))
+        throw ContentError(Assets::DisplayPath(contentPath) + ": the template includes itself: " + CompileChain(contentPath));
+    CompileScope scope(contentPath);
+    LoadContext ctx;
+    ctx.file = Assets::DisplayPath(contentPath);
+    std::vector<GameObject*> roots;
+    prototype.SuspendActivation();  // for good: a prototype never wakes
+    GameObject* root = BuildObjects(prototype, doc, ctx, roots);
+    if (!root) ctx.Fail("a template needs one root object");
+    for (size_t i = 1; i < roots.size(); ++i) roots[i]->transform().SetParent(&root->transform(), false);
+    prototype.OrderAsHierarchy(*root);
+}
+
+bool ContentLoader::IsCompiling(const std::string& contentPath) {
+    auto& c = Compiling();
+    return std::find(c.begin(), c.end(), contentPath) != c.end();
 }
 
 void ContentLoader::RegisterCoreAssets() {

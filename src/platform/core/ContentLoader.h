@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/Math.h"
 
 namespace engine {
@@ -24,9 +26,15 @@ public:
     // Reads content/<contentPath> into the (empty) scene; Awake / OnEnable run once all objects exist.
     // With activate false the objects stay asleep until scene.ResumeActivation (scene switches).
     static void LoadScene(Scene& scene, const std::string& contentPath, bool activate = true);
-    // A new copy of the template's objects; returns its root.
+    // A new copy of the template's objects, awake unless the scene holds activation back; returns
+    // its root. Throws ContentError, with nothing made, when the template does not compile.
     static GameObject* Instantiate(Scene& scene, const SceneTemplate& tpl, Transform* parent,
                                    const Vector3* position, const Quaternion* rotation);
+    // Builds a template document's objects into `prototype`, which never wakes: one root, objects
+    // in hierarchy order. A template that includes itself, directly or through others, is an error.
+    static void CompileTemplate(const std::string& contentPath, const nlohmann::json& doc, Scene& prototype);
+    // True while the template at this path is being compiled (a reference to it is not an inclusion).
+    static bool IsCompiling(const std::string& contentPath);
     // Registers the engine's own asset kinds (templates) with Assets.
     static void RegisterCoreAssets();
 };

@@ -6,6 +6,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
@@ -16,6 +17,7 @@ Engine* g_current = nullptr;
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     previous_ = g_current;
+    if (previous_) previousClock_ = Time::Save();
     g_current = this;
     Time::Reset();
     Random::InitState(config_.seed);
@@ -27,6 +29,7 @@ Engine::~Engine() {
     scheduler_.Clear();
     services_.Clear();
     Assets::ClearCache();
+    if (previous_) Time::Restore(previousClock_);
     g_current = previous_;
 }
 
@@ -36,30 +39,21 @@ Engine& Engine::Current() {
 }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-// Global hooks walk the list by index: a hook may create another service.
-template <class F>
-static void ForEachGlobal(const std::vector<Service*>& services, F&& f) {
-    for (size_t i = 0; i < services.size(); ++i) f(*services[i]);
-}
-
 template <class F>
 void Engine::ForEachService(F&& f) {
-    ForEachGlobal(services_.ordered(), f);
+    services_.ForEach(f);
     const auto& loaded = scenes_.loaded();
-    for (size_t k = 0; k < loaded.size(); ++k) {
-        const auto& services = loaded[k]->services();
-        for (size_t i = 0; i < services.size(); ++i) f(*services[i]);
-    }
+    for (size_t k = 0; k < loaded.size(); ++k) loaded[k]->serviceSet().ForEach(f);
 }
 
 void Engine::DispatchSdlEvent(const SDL_Event& e) {
-    ForEachGlobal(services_.ordered(), [&](Service& s) { s.OnSdlEvent(e); });
+    services_.ForEach([&](Service& s) { s.OnSdlEvent(e); });
 }
 void Engine::NotifySceneLoaded(Scene& scene) {
-    ForEachGlobal(services_.ordered(), [&](Service& s) { s.OnSceneLoaded(scene); });
+    services_.ForEach([&](Service& s) { s.OnSceneLoaded(scene); });
 }
 void Engine::NotifySceneUnloading(Scene& scene) {
-    ForEachGlobal(services_.ordered(), [&](Service& s) { s.OnSceneUnloading(scene); });
+    services_.ForEach([&](Service& s) { s.OnSceneUnloading(scene); });
 }
 
 void Engine::Frame(float unscaledDeltaTime) {
@@ -79,7 +73,7 @@ void Engine::Frame(float unscaledDeltaTime) {
     Time::time += Time::deltaTime;
 
     // 1. input
-    ForEachGlobal(services_.ordered(), [](Service& s) { s.PollInput(); });
+    services_.ForEach([](Service& s) { s.PollInput(); });
     lap(phaseTimes_.input);
 
     // 2. start
@@ -124,16 +118,19 @@ void Engine::Frame(float unscaledDeltaTime) {
     lap(phaseTimes_.late);
 
     // 8. render
-    if (!config_.headless) ForEachGlobal(services_.ordered(), [](Service& s) { s.Render(); });
+    if (!config_.headless) services_.ForEach([](Service& s) { s.Render(); });
     lap(phaseTimes_.render);
 
     // 9. end of frame
     scheduler_.ResumeEndOfFrame();
     ForEachService([](Service& s) { s.EndOfFrame(); });
+    for (size_t i = 0; i < pools_.size(); ++i) pools_[i]->ReturnExpired(Time::time);
     for (Scene* s : scenes_.loaded()) s->ProcessDestroyQueue();
     scenes_.ProcessPendingLoads();
     lap(phaseTimes_.end);
 }
+
+void Engine::RemovePool(ObjectPool* p) { std::erase(pools_, p); }
 
 void Engine::RunFor(float seconds, float frameTime) {
     double end = Time::unscaledTime + seconds - frameTime * 0.5;

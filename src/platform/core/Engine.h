@@ -1,5 +1,7 @@
-// The engine: scenes, sequences, global services and the frame. One Engine exists at a time
-// (the game's, or a test's); Engine::Current() reaches it.
+// The engine: scenes, sequences, global services, the asset cache, the random generator and the
+// frame. Engine::Current() reaches the newest one; an engine made while another lives (a test's
+// inside the game's) keeps the older one's clock (Time) aside and puts it back when it goes, so it
+// cannot reset the game's time, random numbers or assets.
 //
 // One frame, in this order:
 //  1. input events into the UI event system and the input layers (global services' PollInput)
@@ -11,19 +13,23 @@
 //  6. animation (services' Animate)
 //  7. LateUpdate, then the services' AfterLateUpdate
 //  8. render (global services' Render, windowed only)
-//  9. end-of-frame waits, services' EndOfFrame, deferred destruction, scene loads
+//  9. end-of-frame waits, services' EndOfFrame, pooled objects whose lifetime is over go back,
+//     deferred destruction, scene loads
 // With Time::timeScale 0, Update still runs with deltaTime 0, no fixed step runs and no
 // game-time wait ends; real-time waits go on.
 #pragma once
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Service.h"
 #include "platform/core/ServiceSet.h"
+#include "platform/core/Time.h"
 
 union SDL_Event;
 
@@ -49,6 +55,8 @@ public:
     const EngineConfig& config() const { return config_; }
     SceneManager& scenes() { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
+    AssetCache& assetCache() { return assetCache_; }
+    std::mt19937_64& randomGenerator() { return random_; }  // Random draws from it
 
     // A global service of type T, made on first use (input layers, UI event system, renderer, audio).
     template <class T>
@@ -70,6 +78,10 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Pools register themselves so their lifetimes are checked at the end of each frame.
+    void AddPool(class ObjectPool* p) { pools_.push_back(p); }
+    void RemovePool(class ObjectPool* p);
+
     // Called by the scene manager around loads.
     void NotifySceneLoaded(Scene& s);
     void NotifySceneUnloading(Scene& s);
@@ -90,11 +102,15 @@ private:
     SceneManager scenes_;
     Scheduler scheduler_;
     ServiceSet services_;
+    AssetCache assetCache_;
+    std::mt19937_64 random_;
+    std::vector<class ObjectPool*> pools_;
     float fixedAccumulator_ = 0.f;
     bool quitRequested_ = false;
     bool timePhases_ = false;
     PhaseTimes phaseTimes_;
-    Engine* previous_ = nullptr;
+    Engine* previous_ = nullptr;  // the engine that was current before this one, if any
+    Time::State previousClock_;
 };
 
 template <class T>

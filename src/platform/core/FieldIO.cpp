@@ -1,8 +1,17 @@
 #include "platform/core/FieldIO.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/core/ContentLoader.h"
+#include "platform/core/SceneTemplate.h"
 
 namespace engine {
+
+void CompileReferencedTemplate(const SceneTemplate& tpl) {
+    if (!ContentLoader::IsCompiling(tpl.path())) tpl.Compile();
+}
 
 std::string LoadContext::Where() const {
     std::string w = file;
@@ -14,6 +23,36 @@ std::string LoadContext::Where() const {
         for (size_t i = 0; i < fieldPath.size(); ++i) w += (i ? "." : "") + fieldPath[i];
     }
     return w;
+}
+
+void LoadContext::PushIndex(size_t i) {
+    std::string& p = fieldPath.back();
+    p.push_back('[');
+    p.append(std::to_string(i));
+    p.push_back(']');
+}
+void LoadContext::PopIndex() {
+    std::string& p = fieldPath.back();
+    p.erase(p.rfind('['));
+}
+
+nlohmann::ordered_json ValueJson(const Value& v) {
+    using J = nlohmann::ordered_json;
+    if (auto* b = std::get_if<bool>(&v)) return *b;
+    if (auto* i = std::get_if<int>(&v)) return *i;
+    if (auto* f = std::get_if<float>(&v)) return ShortestFloat(*f);
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* g = std::get_if<Ref<GameObject>>(&v)) return *g ? J(ObjectPath(**g)) : J(nullptr);
+    return nullptr;
+}
+
+double ShortestFloat(float f) {
+    if (!std::isfinite(f)) return double(f);
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
 }
 
 void LoadContext::Fail(const std::string& why) const { throw ContentError(Where() + ": " + why); }
@@ -44,12 +83,27 @@ void FieldReader::ReadListener(const nlohmann::json& j, PersistentListener& out)
     if (auto d = j.find("dynamic"); d != j.end()) Read(*d, out.dynamic);
     if (auto a = j.find("arg"); a != j.end()) {
         if (a->is_boolean()) out.argument = a->get<bool>();
-        else if (a->is_number_integer()) out.argument = a->get<int>();
+        else if (a->is_number_integer()) {
+            int i = 0;
+            ReadInteger(*a, i);
+            out.argument = i;
+        }
         else if (a->is_number()) out.argument = a->get<float>();
         else if (a->is_string()) out.argument = a->get<std::string>();
         else if (!a->is_null()) ctx_.Fail("a listener argument is a bool, number, string or null");
     }
     Read(j["target"], out.target);
+    // Once the target is resolved (fix-ups run in order): it must have the component and the method.
+    std::string where = ctx_.Where();
+    PersistentListener* l = &out;
+    ctx_.fixups.push_back([l, where](const std::unordered_map<long long, GameObject*>&) {
+        GameObject* t = l->target.get();
+        if (!t) return;  // no target authored: nothing to call
+        Component* c = t->GetComponentByTypeName(l->component);
+        if (!c) throw ContentError(where + ": the target \"" + t->name + "\" has no component " + l->component);
+        if (!c->type().methods.Find(l->method))
+            throw ContentError(where + ": " + l->component + " has no method \"" + l->method + "\"");
+    });
 }
 
 void ReadColor(const nlohmann::json& j, Color& out, LoadContext& ctx) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@
 
 namespace engine {
 
+class SceneTemplate;
+// A template named by a field is compiled as the field is read, so its errors are load errors;
+// not while it is itself being compiled (a template may name itself, as a thing to spawn).
+void CompileReferencedTemplate(const SceneTemplate& tpl);
+
 // Where the reader is: builds the error line "FILE: object "N" (id I), component C, field "F"[2]: WHY".
 class LoadContext {
 public:
@@ -34,6 +40,9 @@ public:
 
     [[noreturn]] void Fail(const std::string& why) const;
     std::string Where() const;
+    // "[i]" onto the current field's name while an element is read, and off again.
+    void PushIndex(size_t i);
+    void PopIndex();
 };
 
 template <class T>
@@ -94,6 +103,20 @@ private:
         if (!ok) ctx_.Fail(std::string("expected ") + what);
     }
     void ReadListener(const nlohmann::json& j, PersistentListener& out);
+    // An integer that fits T: 4294967306 in an int field is an error, not 10.
+    template <class T>
+    void ReadInteger(const nlohmann::json& j, T& out) {
+        using L = std::numeric_limits<T>;
+        bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(L::max())
+                                           : j.get<long long>() >= static_cast<long long>(L::min()) &&
+                                                 (j.get<long long>() < 0 ||
+                                                  static_cast<unsigned long long>(j.get<long long>()) <=
+                                                      static_cast<unsigned long long>(L::max()));
+        if (!fits)
+            ctx_.Fail("expected an integer from " + std::to_string(L::min()) + " to " + std::to_string(L::max()) +
+                      ", got " + j.dump());
+        out = j.is_number_unsigned() ? static_cast<T>(j.get<unsigned long long>()) : static_cast<T>(j.get<long long>());
+    }
 };
 
 template <class T>
@@ -110,10 +133,17 @@ void FieldReader::Read(const nlohmann::json& j, T& out) {
             }
         }
         Expect(j.is_number_integer(), "a member name or an integer");
-        out = static_cast<T>(j.get<int>());
+        std::underlying_type_t<T> raw{};
+        ReadInteger(j, raw);
+        if constexpr (EnumTraits<T>::defined) {
+            bool member = false;
+            for (auto& [v, n] : EnumTraits<T>::Members()) member = member || v == static_cast<T>(raw);
+            if (!member) ctx_.Fail("no member has the value " + j.dump());
+        }
+        out = static_cast<T>(raw);
     } else if constexpr (std::is_integral_v<T>) {
         Expect(j.is_number_integer(), "an integer");
-        out = j.get<T>();
+        ReadInteger(j, out);
     } else if constexpr (std::is_floating_point_v<T>) {
         Expect(j.is_number(), "a number");
         out = j.get<T>();
@@ -149,18 +179,16 @@ void FieldReader::Read(const nlohmann::json& j, T& out) {
         out.clear();
         out.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            ctx_.fieldPath.back() += "[" + std::to_string(i) + "]";
+            ctx_.PushIndex(i);
             Read(j[i], out[i]);
-            auto& p = ctx_.fieldPath.back();
-            p.erase(p.rfind('['));
+            ctx_.PopIndex();
         }
     } else if constexpr (IsStdArray<T>::value) {
         Expect(j.is_array() && j.size() <= out.size(), "an array of at most the fixed length");
         for (size_t i = 0; i < j.size(); ++i) {
-            ctx_.fieldPath.back() += "[" + std::to_string(i) + "]";
+            ctx_.PushIndex(i);
             Read(j[i], out[i]);
-            auto& p = ctx_.fieldPath.back();
-            p.erase(p.rfind('['));
+            ctx_.PopIndex();
         }
     } else if constexpr (IsRef<T>::value) {
         using Target = typename IsRef<T>::Target;
@@ -196,6 +224,7 @@ void FieldReader::Read(const nlohmann::json& j, T& out) {
         Expect(j.is_string(), "a content path or null");
         try {
             out = Assets::Load<Target>(j.get<std::string>());
+            if constexpr (std::is_same_v<Target, SceneTemplate>) CompileReferencedTemplate(*out);
         } catch (const ContentError& e) {
             ctx_.Fail(e.what());
         }
@@ -205,10 +234,9 @@ void FieldReader::Read(const nlohmann::json& j, T& out) {
         out.persistent().clear();
         out.persistent().resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            ctx_.fieldPath.back() += "[" + std::to_string(i) + "]";
+            ctx_.PushIndex(i);
             ReadListener(j[i], out.persistent()[i]);
-            auto& p = ctx_.fieldPath.back();
-            p.erase(p.rfind('['));
+            ctx_.PopIndex();
         }
     } else if constexpr (HasFields<T>) {
         Expect(j.is_object(), "an object of fields");
@@ -220,8 +248,9 @@ void FieldReader::Read(const nlohmann::json& j, T& out) {
     }
 }
 
-// Writes fields as JSON: references as the object's name (null when gone), assets as their path,
-// events as "Component.Method" strings, enums as member names.
+// Writes fields as JSON the way content writes them, with references as object paths (null when
+// gone), assets as their content path, events as listeners whose target is an object path, enums as
+// member names.
 class FieldWriter {
 public:
     explicit FieldWriter(nlohmann::ordered_json& out) : out_(out) {}
@@ -237,23 +266,28 @@ private:
 };
 
 std::string ObjectPath(const GameObject& g);  // "Root/Child/Leaf"
+nlohmann::ordered_json ValueJson(const Value& v);  // a listener's fixed argument
+// A float as the double that prints as its shortest form (0.1f is written 0.1, not 0.100000001...).
+double ShortestFloat(float f);
 
 template <class T>
 nlohmann::ordered_json FieldWriter::Write(const T& v) {
     using J = nlohmann::ordered_json;
-    if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    if constexpr (std::is_same_v<T, float>) {
+        return ShortestFloat(v);
+    } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         return v;
     } else if constexpr (std::is_enum_v<T>) {
         if constexpr (EnumTraits<T>::defined) return std::string(EnumName(v));
         else return static_cast<int>(v);
     } else if constexpr (std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4>) {
         J a = J::array();
-        for (int i = 0; i < T::length(); ++i) a.push_back(v[i]);
+        for (int i = 0; i < T::length(); ++i) a.push_back(ShortestFloat(v[i]));
         return a;
     } else if constexpr (std::is_same_v<T, Quaternion>) {
         return Write(Quat::ToEuler(v));
     } else if constexpr (std::is_same_v<T, Color>) {
-        return J::array({v.r, v.g, v.b, v.a});
+        return J::array({ShortestFloat(v.r), ShortestFloat(v.g), ShortestFloat(v.b), ShortestFloat(v.a)});
     } else if constexpr (IsOptional<T>::value) {
         if (!v) return nullptr;
         return Write(*v);
@@ -275,7 +309,15 @@ nlohmann::ordered_json FieldWriter::Write(const T& v) {
         return Assets::PathOf(v.get());
     } else if constexpr (IsEvent<T>::value) {
         J a = J::array();
-        for (auto& l : v.persistent()) a.push_back(l.component + "." + l.method);
+        for (auto& l : v.persistent()) {
+            J e = J::object();
+            e["target"] = l.target ? J(ObjectPath(*l.target)) : J(nullptr);
+            e["component"] = l.component;
+            e["method"] = l.method;
+            if (l.dynamic) e["dynamic"] = true;
+            else if (!std::holds_alternative<std::monostate>(l.argument)) e["arg"] = ValueJson(l.argument);
+            a.push_back(std::move(e));
+        }
         return a;
     } else if constexpr (HasFields<T>) {
         J o = J::object();

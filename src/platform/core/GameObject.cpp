@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -13,6 +15,19 @@ void GameObject::SetTag(const std::string& tag) {
     std::string old = tag_;
     tag_ = tag;
     if (scene_) scene_->OnTagChanged(*this, old);
+}
+
+void GameObject::CopyStateFrom(const GameObject& p) {
+    if (p.tag_ != tag_) SetTag(p.tag_);
+    layer = p.layer;
+    activeSelf_ = p.activeSelf_;
+    Transform& t = *transform_;
+    const Transform& s = *p.transform_;
+    t.localPosition_ = s.localPosition_;
+    t.localRotation_ = s.localRotation_;
+    t.localScale_ = s.localScale_;
+    t.worldDirty_ = false;  // force the walk to the children
+    t.MarkDirty();
 }
 
 void GameObject::SetActive(bool active) {
@@ -50,9 +65,19 @@ void GameObject::RefreshActive(bool parentActive) {
             }
         }
     }
-    // Children follow (a snapshot: hooks may re-parent).
-    auto children = transform_->children();
-    for (Transform* t : children) t->gameObject().RefreshActive(activeInHierarchy_);
+    // Children follow, over a snapshot (hooks may re-parent); a short one stays on the stack so that
+    // waking a pooled object allocates nothing.
+    const auto& children = transform_->children();
+    constexpr size_t kOnStack = 32;
+    if (children.size() <= kOnStack) {
+        Transform* snapshot[kOnStack];
+        size_t n = children.size();
+        std::copy(children.begin(), children.end(), snapshot);
+        for (size_t i = 0; i < n; ++i) snapshot[i]->gameObject().RefreshActive(activeInHierarchy_);
+    } else {
+        std::vector<Transform*> snapshot = children;
+        for (Transform* t : snapshot) t->gameObject().RefreshActive(activeInHierarchy_);
+    }
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, TypeInfo* type, unsigned hooks) {
@@ -66,7 +91,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, TypeInfo* type, unsigned h
         transform_ = static_cast<Transform*>(raw);
         return;
     }
-    scene_->RegisterHooks(*raw);
+    if (!asleep_) scene_->RegisterHooks(*raw);
     if (activeInHierarchy_) {
         raw->awoken_ = true;
         raw->Awake();
@@ -118,9 +143,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 }
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    for (Scene* s : Engine::Current().scenes().loaded())
-        for (GameObject* g : s->FindGameObjectsWithTag(tag))
-            if (g->activeInHierarchy()) out.push_back(g);
+    for (Scene* s : Engine::Current().scenes().loaded()) s->FindGameObjectsWithTag(tag, out);
+    std::erase_if(out, [](GameObject* g) { return !g->activeInHierarchy(); });
     return out;
 }
 

@@ -2,6 +2,7 @@
 // "Active in hierarchy" is its own flag and every parent's; inactive objects run no hooks.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+class ObjectPool;
 class Scene;
 class SceneTemplate;
 
@@ -26,6 +28,8 @@ public:
     const std::string& tag() const { return tag_; }
     void SetTag(const std::string& tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    static constexpr std::string_view kDefaultTag = "Untagged";  // not indexed: most objects have it
+    uint64_t creationSerial() const { return serial_; }  // grows with every object made
     int layer = 0;  // physics layer 0..31
 
     bool activeSelf() const { return activeSelf_; }
@@ -67,6 +71,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* GetComponentByTypeName(std::string_view typeName) const;
 
+    // The pool this object came from (ObjectPool::Spawn), or null.
+    ObjectPool* pool() const { return pool_; }
+
     // Delivers a named message with one argument to every component of this object that lists a
     // method of that name, in component order. No receiver is required.
     void SendMessage(std::string_view method, const Value& arg = {}) const;
@@ -80,7 +87,11 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Component;
+    friend class ObjectPool;
+    friend class SceneTemplate;
     GameObject() = default;
+    // A prototype's own state (tag, layer, active flag, local pose); not its components.
+    void CopyStateFrom(const GameObject& prototype);
     void Attach(std::unique_ptr<Component> c, TypeInfo* type, unsigned hooks);
     void RefreshActive(bool parentActive);
     template <class T>
@@ -94,7 +105,12 @@ private:
     bool activeInHierarchy_ = false;  // set when the object enters its scene
     bool dontDestroyOnLoad_ = false;
     bool tearingDown_ = false;  // inside Scene::DestroyNow: callbacks may not destroy it a second time
+    bool asleep_ = false;       // pooled: out of every per-frame list (Scene::SetAsleep)
     int sceneIndex_ = -1;  // position in the scene's object list
+    int tagIndex_ = -1;    // position in the scene's list of its tag; -1 for the default tag
+    uint64_t serial_ = 0;  // creation order: lookups answer the first made
+    ObjectPool* pool_ = nullptr;
+    int poolSlot_ = -1;
 };
 
 template <class T>

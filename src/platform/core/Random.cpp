@@ -2,11 +2,13 @@
 
 #include <random>
 
+#include "platform/core/Engine.h"
+
 namespace engine {
 namespace {
 std::mt19937_64& gen() {
-    static std::mt19937_64 g(1);
-    return g;
+    static std::mt19937_64 outside(1);  // draws made with no engine (tools)
+    return Engine::HasCurrent() ? Engine::Current().randomGenerator() : outside;
 }
 // 0..1 inclusive of both ends, as float ranges of the game expect.
 float unitInclusive() {

@@ -165,6 +165,7 @@ private:
 
 class FieldReader;
 class FieldWriter;
+class CloneMap;
 
 // What the engine knows of one component or record type.
 struct TypeInfo {
@@ -174,6 +175,8 @@ struct TypeInfo {
     std::function<Component*(class GameObject&)> create;
     std::function<void(void* self, FieldReader&)> readFields;
     std::function<void(void* self, FieldWriter&)> writeFields;
+    // Copies the authored fields of `src` (a prototype's component) into `dst` of the same type.
+    std::function<void(Component& dst, const Component& src, const CloneMap& map)> copyFields;
 };
 
 // The TypeInfo of T, made on first use: its name and methods. Fields and creation by name are

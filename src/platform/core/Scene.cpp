@@ -14,20 +14,50 @@ Scene::Scene(std::string name, int buildIndex)
 
 Scene::~Scene() { DestroyAll(); }
 
+namespace {
+uint64_t g_nextSerial = 1;  // creation order across scenes (objects move between them)
+}
+
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
     auto* g = new GameObject();
     g->name = std::move(name);
     g->scene_ = this;
+    g->serial_ = g_nextSerial++;
     g->Attach(std::make_unique<Transform>(), &TypeOf<Transform>(), 0);
-    g->sceneIndex_ = int(objects_.size());
-    objects_.push_back(g);
-    tags_[g->tag_].push_back(g);
+    Link(g);
     if (parent) {
         g->transform_->parent_ = parent;
         parent->children_.push_back(g->transform_);
     }
     g->RefreshActive(parent ? parent->gameObject().activeInHierarchy() : true);
     return g;
+}
+
+void Scene::Link(GameObject* g) {
+    g->sceneIndex_ = int(objects_.size());
+    objects_.push_back(g);
+    IndexTag(*g);
+}
+
+void Scene::IndexTag(GameObject& g) {
+    g.tagIndex_ = -1;
+    if (g.tag_ == GameObject::kDefaultTag) return;
+    auto& list = tags_[g.tag_];
+    g.tagIndex_ = int(list.size());
+    list.push_back(&g);
+}
+
+void Scene::UnindexTag(GameObject& g) {
+    int i = g.tagIndex_;
+    g.tagIndex_ = -1;
+    if (i < 0) return;
+    auto it = tags_.find(g.tag_);
+    if (it == tags_.end()) return;
+    auto& list = it->second;
+    if (i >= int(list.size()) || list[i] != &g) return;
+    list[i] = list.back();
+    list[i]->tagIndex_ = i;
+    list.pop_back();
 }
 
 void Scene::ResumeActivation(const std::vector<GameObject*>& roots) {
@@ -39,39 +69,79 @@ void Scene::ResumeActivation(const std::vector<GameObject*>& roots) {
     }
 }
 
+namespace {
+bool BySerial(const GameObject* a, const GameObject* b) { return a->creationSerial() < b->creationSerial(); }
+}  // namespace
+
 std::vector<GameObject*> Scene::rootObjects() const {
     std::vector<GameObject*> out;
     for (GameObject* g : objects_)
         if (!g->transform_->parent()) out.push_back(g);
+    std::sort(out.begin(), out.end(), BySerial);
     return out;
 }
 
 GameObject* Scene::Find(std::string_view name) const {
+    GameObject* best = nullptr;
     for (GameObject* g : objects_)
-        if (g->activeInHierarchy_ && g->name == name && !g->destroyRequested()) return g;
-    return nullptr;
+        if (g->activeInHierarchy_ && g->name == name && !g->destroyRequested() && (!best || BySerial(g, best))) best = g;
+    return best;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     if (unloading_) return nullptr;  // its tag index is no longer kept
-    auto it = tags_.find(std::string(tag));
+    GameObject* best = nullptr;
+    auto consider = [&](GameObject* g) {
+        if (g->activeInHierarchy_ && !g->destroyRequested() && g->tag_ == tag && (!best || BySerial(g, best))) best = g;
+    };
+    if (tag == GameObject::kDefaultTag) {
+        for (GameObject* g : objects_) consider(g);
+        return best;
+    }
+    auto it = tags_.find(tag);
     if (it == tags_.end()) return nullptr;
-    for (GameObject* g : it->second)
-        if (g->activeInHierarchy_ && !g->destroyRequested()) return g;
-    return nullptr;
+    for (GameObject* g : it->second) consider(g);
+    return best;
 }
 
-const std::vector<GameObject*>& Scene::FindGameObjectsWithTag(std::string_view tag) const {
-    static const std::vector<GameObject*> none;
-    if (unloading_) return none;
-    auto it = tags_.find(std::string(tag));
-    return it == tags_.end() ? none : it->second;
+void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    if (unloading_) return;
+    size_t from = out.size();
+    if (tag == GameObject::kDefaultTag) {
+        for (GameObject* g : objects_)
+            if (g->tag_ == tag) out.push_back(g);
+    } else if (auto it = tags_.find(tag); it != tags_.end()) {
+        out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(out.begin() + std::ptrdiff_t(from), out.end(), BySerial);
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    FindGameObjectsWithTag(tag, out);
+    return out;
 }
 
 void Scene::OnTagChanged(GameObject& g, const std::string& oldTag) {
-    auto it = tags_.find(oldTag);
-    if (it != tags_.end()) std::erase(it->second, &g);
-    tags_[g.tag_].push_back(&g);
+    // Out of the old tag's list (the object still carries its new tag, so look the list up by name).
+    if (int i = g.tagIndex_; i >= 0) {
+        auto it = tags_.find(oldTag);
+        if (it != tags_.end() && i < int(it->second.size()) && it->second[i] == &g) {
+            auto& list = it->second;
+            list[i] = list.back();
+            list[i]->tagIndex_ = i;
+            list.pop_back();
+        }
+        g.tagIndex_ = -1;
+    }
+    if (g.sceneIndex_ >= 0) IndexTag(g);
+}
+
+size_t Scene::perFrameCount() const {
+    size_t n = 0;
+    for (const auto& l : lists_)
+        for (const Component* c : l) n += c != nullptr;
+    return n;
 }
 
 void Scene::RegisterHooks(Component& c) {
@@ -93,14 +163,17 @@ void Scene::UnregisterHooks(Component& c) {
         c.listIndex_[k] = -1;
     }
     if (c.startQueued_) {
-        std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+        int i = c.startIndex_;
+        if (i >= 0 && i < int(pendingStart_.size()) && pendingStart_[i] == &c) pendingStart_[i] = nullptr;
         c.startQueued_ = false;
+        c.startIndex_ = -1;
     }
 }
 
 void Scene::QueueStart(Component& c) {
     if (c.started_ || c.startQueued_) return;
     c.startQueued_ = true;
+    c.startIndex_ = int(pendingStart_.size());
     pendingStart_.push_back(&c);
 }
 
@@ -126,13 +199,16 @@ void Scene::RunStarts() {
         Component* c = pendingStart_[i];
         if (!c) continue;
         c->startQueued_ = false;
+        c->startIndex_ = -1;
         if (!c->started_ && c->isActiveAndEnabled()) {
             c->started_ = true;
             c->Start();
         }
         pendingStart_[i] = nullptr;
     }
-    pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + std::min(n, pendingStart_.size()));
+    pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + std::ptrdiff_t(std::min(n, pendingStart_.size())));
+    for (size_t i = 0; i < pendingStart_.size(); ++i)
+        if (Component* c = pendingStart_[i]) c->startIndex_ = int(i);
 }
 
 namespace {
@@ -164,7 +240,7 @@ void Scene::Destroy(GameObject* obj, float delaySeconds) {
         return;
     }
     obj->destroyRequested_ = true;
-    destroyQueue_.push_back(obj);
+    destroyQueue_.emplace_back(obj);
 }
 
 void Scene::Destroy(Component* c) {
@@ -174,7 +250,7 @@ void Scene::Destroy(Component* c) {
         return;
     }
     c->destroyRequested_ = true;
-    componentDestroyQueue_.push_back(c);
+    componentDestroyQueue_.emplace_back(c);
 }
 
 void Scene::DestroyImmediate(GameObject* obj) {
@@ -189,29 +265,21 @@ bool Scene::IsAlive(const GameObject* g) const {
 void Scene::Unlink(GameObject* g) {
     int i = g->sceneIndex_;
     if (i >= 0 && i < int(objects_.size()) && objects_[i] == g) {
-        if (unloading_) {
-            // The whole scene is going: order no longer matters, so each removal is O(1).
-            objects_[i] = objects_.back();
-            objects_[i]->sceneIndex_ = i;
-            objects_.pop_back();
-        } else {
-            // Creation order is kept (Find returns the first made).
-            objects_.erase(objects_.begin() + i);
-            for (int k = i; k < int(objects_.size()); ++k) objects_[k]->sceneIndex_ = k;
-        }
+        // The last object fills the gap: O(1). Lookups that promise an order use creation serials.
+        objects_[i] = objects_.back();
+        objects_[i]->sceneIndex_ = i;
+        objects_.pop_back();
     }
     g->sceneIndex_ = -1;
-    if (!unloading_) {  // an unloading scene drops its whole tag index at the end
-        auto it = tags_.find(g->tag_);
-        if (it != tags_.end()) std::erase(it->second, g);
-    }
+    if (!unloading_) UnindexTag(*g);  // an unloading scene drops its whole tag index at the end
     for (auto& c : g->components_) UnregisterHooks(*c);
 }
 
 void Scene::DestroyNow(GameObject* g) {
     if (!IsAlive(g) || g->tearingDown_) return;
     g->destroyRequested_ = true;
-    Scheduler& sched = Engine::Current().scheduler();
+    // Prototypes of templates may outlive the engine; they never started anything.
+    Scheduler* sched = Engine::HasCurrent() ? &Engine::Current().scheduler() : nullptr;
     // Detach first so the parent no longer lists it; children go down with it.
     g->transform_->DetachFromParent();
     std::vector<GameObject*> order;
@@ -231,14 +299,26 @@ void Scene::DestroyNow(GameObject* g) {
                 c->enabledNotified_ = false;
                 c->OnDisable();
             }
-            sched.StopOwner(c);
+            if (sched) sched->StopOwner(c);
         }
     }
     for (GameObject* o : order) {
         for (size_t i = 1; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->awoken_) c->OnDestroy();
-            sched.ForgetOwner(c);
+            if (sched) sched->ForgetOwner(c);
+        }
+    }
+    // Children made by those callbacks under a dying object go down with it, each through the
+    // whole sequence of its own; none is left pointing at a deleted parent.
+    for (GameObject* o : order) {
+        auto& ch = o->transform_->children_;
+        while (true) {
+            auto it = std::find_if(ch.begin(), ch.end(), [](Transform* t) { return !t->gameObject().tearingDown_; });
+            if (it == ch.end()) break;
+            GameObject* late = &(*it)->gameObject();
+            late->transform_->DetachFromParent();
+            late->scene().DestroyNow(late);
         }
     }
     for (GameObject* o : order) {
@@ -251,40 +331,44 @@ void Scene::DestroyNow(GameObject* g) {
 
 void Scene::ProcessDestroyQueue() {
     // Components first (their objects may stay), then objects, then delayed ones that are due.
+    // Queues are swapped with scratch lists, so their room is kept from frame to frame.
     while (!componentDestroyQueue_.empty()) {
-        auto queue = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
-        for (Component* c : queue) {
+        componentScratch_.swap(componentDestroyQueue_);
+        for (const Ref<Component>& ref : componentScratch_) {
+            Component* c = ref.get();
+            if (!c) continue;
             GameObject* g = c->gameObject_;
-            if (!IsAlive(g)) continue;
+            if (g->tearingDown_) continue;
             if (c->enabledNotified_) {
                 c->enabledNotified_ = false;
                 c->OnDisable();
             }
             if (c->awoken_) c->OnDestroy();
             Engine::Current().scheduler().ForgetOwner(c);
-            UnregisterHooks(*c);
+            g->scene_->UnregisterHooks(*c);
             c->MarkDead();
             auto& comps = g->components_;
             comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
         }
+        componentScratch_.clear();
     }
     for (size_t i = 0; i < delayed_.size();) {
         if (!delayed_[i].obj) {
-            delayed_.erase(delayed_.begin() + i);
+            delayed_.erase(delayed_.begin() + std::ptrdiff_t(i));
         } else if (Time::time >= delayed_[i].at) {
             GameObject* g = delayed_[i].obj.get();
-            delayed_.erase(delayed_.begin() + i);
-            Destroy(g);
+            delayed_.erase(delayed_.begin() + std::ptrdiff_t(i));
+            g->scene().Destroy(g);
         } else {
             ++i;
         }
     }
     while (!destroyQueue_.empty()) {
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (GameObject* g : queue)
-            if (IsAlive(g)) DestroyNow(g);
+        objectScratch_.swap(destroyQueue_);
+        // An object may have moved to another scene since it was queued: it goes from where it is.
+        for (const Ref<GameObject>& ref : objectScratch_)
+            if (GameObject* g = ref.get()) g->scene().DestroyNow(g);
+        objectScratch_.clear();
     }
     CompactLists();
 }
@@ -306,27 +390,84 @@ void Scene::DestroyAll() {
     services_.Clear();
 }
 
+void Scene::OrderAsHierarchy(GameObject& root) {
+    std::vector<GameObject*> order;
+    order.reserve(objects_.size());
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        order.push_back(o);
+        const auto& ch = o->transform_->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    // Objects outside root's hierarchy keep their relative order after it.
+    for (GameObject* g : objects_)
+        if (std::find(order.begin(), order.end(), g) == order.end()) order.push_back(g);
+    objects_ = std::move(order);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = int(i);
+}
+
+void Scene::SetAsleep(GameObject& g, bool asleep) {
+    if (g.asleep_ != asleep) {
+        g.asleep_ = asleep;
+        for (auto& c : g.components_) {
+            if (c.get() == g.transform_) continue;
+            if (asleep) UnregisterHooks(*c);
+            else RegisterHooks(*c);
+        }
+    }
+    for (Transform* t : g.transform_->children()) SetAsleep(t->gameObject(), asleep);
+}
+
 void Scene::Adopt(GameObject* root) {
     Scene* from = root->scene_;
-    if (from == this) return;
-    root->transform_->DetachFromParent();
+    if (from == this || root->tearingDown_) return;
+    std::vector<GameObject*> moving;
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        std::vector<Component*> requeue;
+        moving.push_back(o);
+        for (Transform* t : o->transform_->children()) stack.push_back(&t->gameObject());
+    }
+    // Out of the old scene's services first, while the components still belong to it.
+    auto notify = [&](bool entering) {
+        for (GameObject* o : moving)
+            for (size_t i = 1; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                if (!c->enabledNotified_ || c->destroyRequested()) continue;
+                if (entering) c->OnSceneEntered();
+                else c->OnSceneLeaving();
+            }
+    };
+    notify(false);
+    root->transform_->DetachFromParent();
+    std::vector<Component*> requeue;
+    for (GameObject* o : moving) {
+        requeue.clear();
         for (auto& c : o->components_)
             if (c->startQueued_) requeue.push_back(c.get());
         from->Unlink(o);
         o->scene_ = this;
-        o->sceneIndex_ = int(objects_.size());
-        objects_.push_back(o);
-        tags_[o->tag_].push_back(o);
-        for (auto& c : o->components_)
-            if (c.get() != o->transform_) RegisterHooks(*c);
+        Link(o);
+        if (!o->asleep_)
+            for (auto& c : o->components_)
+                if (c.get() != o->transform_) RegisterHooks(*c);
         for (Component* c : requeue) QueueStart(*c);
-        for (Transform* t : o->transform_->children()) stack.push_back(&t->gameObject());
+        // A destruction already asked for follows the object; so does a delayed one.
+        if (o->destroyRequested_) destroyQueue_.emplace_back(o);
     }
+    for (size_t i = 0; i < from->delayed_.size();) {
+        GameObject* g = from->delayed_[i].obj.get();
+        if (g && g->scene_ == this) {
+            delayed_.push_back(from->delayed_[i]);
+            from->delayed_.erase(from->delayed_.begin() + std::ptrdiff_t(i));
+        } else {
+            ++i;
+        }
+    }
+    notify(true);
 }
 
 }  // namespace engine

@@ -35,17 +35,31 @@ public:
     // Destruction now: OnDisable / OnDestroy run, the object is gone when this returns.
     void DestroyImmediate(GameObject* obj);
 
-    const std::vector<GameObject*>& objects() const { return objects_; }  // every object, any order
-    std::vector<GameObject*> rootObjects() const;
+    // Every object, in no fixed order (destruction swaps the last one into the gap).
+    const std::vector<GameObject*>& objects() const { return objects_; }
+    // Entries in the per-frame lists (Update, FixedUpdate, LateUpdate) once this frame's removals
+    // are swept: a measure of what a frame walks.
+    size_t perFrameCount() const;
+    std::vector<GameObject*> rootObjects() const;   // in creation order
+    // Lookups answer the first made of the matching objects.
     GameObject* Find(std::string_view name) const;  // active objects only
-    GameObject* FindWithTag(std::string_view tag) const;
-    const std::vector<GameObject*>& FindGameObjectsWithTag(std::string_view tag) const;  // active or not
+    GameObject* FindWithTag(std::string_view tag) const;  // active objects only
+    // Objects with the tag, active or not, in creation order: a copy, which stays valid while the
+    // caller spawns or destroys. The second form appends to the caller's list (no allocation once
+    // the list has room).
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        T* best = nullptr;
+        uint64_t bestSerial = UINT64_MAX;
         for (GameObject* g : objects_)
-            if (includeInactive || g->activeInHierarchy())
-                if (T* c = g->GetComponent<T>()) return c;
-        return nullptr;
+            if ((includeInactive || g->activeInHierarchy()) && g->serial_ < bestSerial)
+                if (T* c = g->GetComponent<T>()) {
+                    best = c;
+                    bestSerial = g->serial_;
+                }
+        return best;
     }
 
     // The scene's service of type T (physics world, nav-mesh, animation), made on first use.
@@ -54,6 +68,7 @@ public:
     template <class T>
     T* FindService() const { return services_.Find<T>(); }
     const std::vector<Service*>& services() const { return services_.ordered(); }
+    ServiceSet& serviceSet() { return services_; }
 
     // Authored scene settings (the "settings" member of the scene file): navigation agent sizes,
     // light, fog, frame rate. Empty object when the file has none.
@@ -70,6 +85,14 @@ public:
     // True while the scene is being torn down: services may skip reports nobody will read.
     bool unloading() const { return unloading_; }
     bool IsAlive(const GameObject* g) const;
+    int IndexOf(const GameObject& g) const { return g.sceneIndex_; }  // position in objects()
+    // Puts objects() in hierarchy order from `root` (parents before children, siblings in order);
+    // compiled templates keep their objects so.
+    void OrderAsHierarchy(GameObject& root);
+
+    // A pooled object and its children leave (or rejoin) every per-frame list; set by ObjectPool
+    // around an object that is inactive.
+    void SetAsleep(GameObject& root, bool asleep);
 
     // Moves a root object (with its children) into this scene.
     void Adopt(GameObject* root);
@@ -89,6 +112,9 @@ private:
     friend class ContentLoader;
     friend class SceneManager;
     void Unlink(GameObject* g);
+    void Link(GameObject* g);  // into the object list and the tag index
+    void IndexTag(GameObject& g);
+    void UnindexTag(GameObject& g);
     void DestroyNow(GameObject* g);
     void CompactLists();
 
@@ -98,12 +124,16 @@ private:
     bool unloading_ = false;
     std::string path_;
     std::vector<GameObject*> objects_;                     // owned: deleted by DestroyNow
-    std::unordered_map<std::string, std::vector<GameObject*>> tags_;
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tags_;
     std::vector<Component*> lists_[3];                     // Update, FixedUpdate, LateUpdate
     bool listsDirty_ = false;
     std::vector<Component*> pendingStart_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_, objectScratch_;
+    std::vector<Ref<Component>> componentDestroyQueue_, componentScratch_;
     struct Delayed { Ref<GameObject> obj; double at; };
     std::vector<Delayed> delayed_;
     ServiceSet services_;

@@ -37,6 +37,12 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
     return -1;
 }
 
+bool SceneManager::IsLoaded(const Scene* s) const {
+    for (Scene* l : loaded_)
+        if (l == s) return true;
+    return false;
+}
+
 void SceneManager::RefreshLoaded() {
     loaded_.clear();
     if (persistent_) loaded_.push_back(persistent_.get());
@@ -114,8 +120,8 @@ bool SceneManager::Activate(const std::string& name) {
     RefreshLoaded();
     active_->ResumeActivation(active_->rootObjects());
     // The scene's own services hear it first (a nav-mesh builds once every object is awake).
-    const auto& own = active_->services();
-    for (size_t i = 0; i < own.size(); ++i) own[i]->OnSceneLoaded(*active_);
+    Scene& scene = *active_;
+    scene.serviceSet().ForEach([&](Service& s) { s.OnSceneLoaded(scene); });
     Engine::Current().NotifySceneLoaded(*active_);
     return true;
 }

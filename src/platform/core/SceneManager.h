@@ -42,6 +42,7 @@ public:
     Scene& persistentScene() { return *persistent_; }
     // Loaded scenes in frame order: the persistent one, then the active one.
     const std::vector<Scene*>& loaded() const { return loaded_; }
+    bool IsLoaded(const Scene* s) const;
     // A scene made in code (tests): replaces the active scene at once.
     Scene& CreateScene(const std::string& name);
 

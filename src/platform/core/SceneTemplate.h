@@ -1,5 +1,6 @@
 // An object template (content/templates/*.json): the same object format as a scene file, with one
-// root object. Instantiate builds a fresh copy of its objects; templates can nest templates.
+// root object. It is compiled once into a prototype (its objects built asleep in a scene of their
+// own, types resolved and fields read); Instantiate copies the prototype, touching no JSON.
 #pragma once
 
 #include <memory>
@@ -9,16 +10,35 @@
 
 namespace engine {
 
+class GameObject;
+class Scene;
+
 class SceneTemplate {
 public:
     SceneTemplate(std::string contentPath, nlohmann::json doc);
     ~SceneTemplate();
+    SceneTemplate(const SceneTemplate&) = delete;
+    SceneTemplate& operator=(const SceneTemplate&) = delete;
+
     const std::string& path() const { return path_; }
-    const nlohmann::json& doc() const { return *doc_; }
+
+    // Builds the prototype on first use; throws ContentError (again on every later call) when the
+    // content is bad. Nothing is built in any loaded scene.
+    void Compile() const;
+    bool compiled() const { return prototype_ != nullptr; }
+    // The compiled objects, root first and each parent before its children (tests, tools).
+    const Scene& prototype() const;
+
+    // Copies the prototype into `scene` and returns the new root. The caller holds the scene's
+    // activation back (nothing wakes here). Throws ContentError when the template does not compile,
+    // before anything is made.
+    GameObject* CloneInto(Scene& scene) const;
 
 private:
     std::string path_;
-    std::unique_ptr<nlohmann::json> doc_;
+    mutable std::unique_ptr<nlohmann::json> doc_;  // dropped once compiled
+    mutable std::unique_ptr<Scene> prototype_;
+    mutable std::string error_;  // why the compile failed, when it did
 };
 
 }  // namespace engine

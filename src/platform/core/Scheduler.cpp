@@ -23,7 +23,10 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence s) {
     auto entry = std::make_unique<SequenceEntry>();
     entry->id = nextId_++;
     entry->owner = owner;
-    if (owner) entry->ownerLife = owner->lifeToken();
+    if (owner) {
+        entry->ownerLife = owner->lifeToken();
+        owner->scheduled_ = true;
+    }
     entry->root = h;
     entry->current = h;
     h.promise().entry = entry.get();
@@ -52,6 +55,7 @@ void Scheduler::Stop(SequenceHandle h) {
 }
 
 void Scheduler::StopOwner(const Component* owner) {
+    if (owner && !owner->scheduled_) return;  // never started anything: nothing to walk
     bool any = false;
     for (auto& e : sequences_)
         if (e->owner == owner && !e->stopped) e->stopped = any = true;
@@ -59,6 +63,7 @@ void Scheduler::StopOwner(const Component* owner) {
 }
 
 void Scheduler::ForgetOwner(const Component* owner) {
+    if (owner && !owner->scheduled_) return;
     StopOwner(owner);
     for (auto& i : invokes_)
         if (i->owner == owner) i->cancelled = true;
@@ -67,7 +72,10 @@ void Scheduler::ForgetOwner(const Component* owner) {
 void Scheduler::Invoke(Component* owner, std::function<void()> fn, double firstAt, double period, std::string key) {
     auto e = std::make_unique<InvokeEntry>();
     e->owner = owner;
-    if (owner) e->ownerLife = owner->lifeToken();
+    if (owner) {
+        e->ownerLife = owner->lifeToken();
+        owner->scheduled_ = true;
+    }
     e->fn = std::move(fn);
     e->next = firstAt;
     e->period = period;

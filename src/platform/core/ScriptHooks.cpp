@@ -24,8 +24,8 @@ GameObject* FindObjectByPath(const std::string& path, std::string& error) {
         std::string rootName = path.substr(0, path.find('/'));
         std::string rest = path.substr(path.find('/') + 1);
         for (Scene* s : scenes)
-            for (GameObject* g : s->objects()) {
-                if (g->transform().parent() || g->name != rootName) continue;
+            for (GameObject* g : s->rootObjects()) {  // in creation order
+                if (g->name != rootName) continue;
                 const Transform* t = &g->transform();
                 size_t start = 0;
                 while (t) {

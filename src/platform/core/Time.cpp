@@ -12,4 +12,22 @@ void Time::Reset() {
     inFixedTimeStep = false;
 }
 
+Time::State Time::Save() {
+    return {timeScale, fixedDeltaTime, maximumDeltaTime, deltaTime, unscaledDeltaTime,
+            time,      unscaledTime,   fixedTime,        frameCount, inFixedTimeStep};
+}
+
+void Time::Restore(const State& s) {
+    timeScale = s.timeScale;
+    fixedDeltaTime = s.fixedDeltaTime;
+    maximumDeltaTime = s.maximumDeltaTime;
+    deltaTime = s.deltaTime;
+    unscaledDeltaTime = s.unscaledDeltaTime;
+    time = s.time;
+    unscaledTime = s.unscaledTime;
+    fixedTime = s.fixedTime;
+    frameCount = s.frameCount;
+    inFixedTimeStep = s.inFixedTimeStep;
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Frame time and time scale, advanced by the engine at the start of each frame.
 // Game time (time, deltaTime) is scaled by timeScale; unscaled and real time are not.
+// The current Engine's clock: an engine made while another lives saves it and puts it back.
 #pragma once
 
 namespace engine {
@@ -21,6 +22,15 @@ public:
     // Real seconds since the engine started; equals unscaledTime in headless runs (fixed frame time).
     static double realtimeSinceStartup() { return unscaledTime; }
     static void Reset();
+
+    struct State {
+        float timeScale, fixedDeltaTime, maximumDeltaTime, deltaTime, unscaledDeltaTime;
+        double time, unscaledTime, fixedTime;
+        long long frameCount;
+        bool inFixedTimeStep;
+    };
+    static State Save();
+    static void Restore(const State& s);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/FieldCopy.h"
 #include "platform/core/FieldIO.h"
 #include "platform/core/GameObject.h"
 
@@ -19,6 +20,11 @@ public:
         t.create = [](GameObject& g) -> Component* { return g.AddComponent<T>(); };
         t.readFields = [](void* self, FieldReader& r) { T::VisitFields(r, *static_cast<T*>(self)); };
         t.writeFields = [](void* self, FieldWriter& w) { T::VisitFields(w, *static_cast<T*>(self)); };
+        t.copyFields = [](Component& dst, const Component& src, const CloneMap& map) {
+            T& d = static_cast<T&>(dst);
+            FieldCopier copier(&d, &static_cast<const T&>(src), sizeof(T), map);
+            T::VisitFields(copier, d);
+        };
         Add(t);
         return t;
     }

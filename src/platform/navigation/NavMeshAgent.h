@@ -55,6 +55,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnSceneLeaving() override { OnDisable(); }  // a scene move: out of the old scene's crowd
+    void OnSceneEntered() override { OnEnable(); }   // and into the new scene's
 
     FIELDS(NavMeshAgent, speed, acceleration, angularSpeed, stoppingDistance, radius, height, isStopped,
            updateRotation, obstacleAvoidanceType)

@@ -45,6 +45,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnSceneLeaving() override { OnDisable(); }  // a scene move: out of the old scene's world
+    void OnSceneEntered() override { OnEnable(); }   // and into the new scene's
 
     FIELDS(Collider, isTrigger, center)
 

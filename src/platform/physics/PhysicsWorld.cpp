@@ -68,19 +68,14 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Components leave in OnDisable / OnDestroy before the scene drops its services. Anything still
-    // here moved to another scene (kept across scene loads): it is detached from this world and joins
-    // the world of the scene it now belongs to.
+    // Components leave in OnDisable / OnDestroy before the scene drops its services, and in
+    // OnSceneLeaving when their object moves to another scene; anything still here is detached.
     std::vector<Rigidbody*> bodies = bodies_;
     std::vector<Collider*> colliders = colliders_;
     for (VehicleController* v : std::vector<VehicleController*>(vehicles_)) v->Release();
     for (Rigidbody* rb : bodies) RemoveBody(*rb);
     previousTriggers_.clear();  // no exits are delivered from a world being torn down
     for (Collider* c : colliders) RemoveCollider(*c);
-    for (Collider* c : colliders)
-        if (&c->scene() != &scene_ && c->isActiveAndEnabled()) c->scene().GetService<PhysicsWorld>().AddCollider(*c);
-    for (Rigidbody* rb : bodies)
-        if (&rb->scene() != &scene_ && rb->isActiveAndEnabled()) rb->scene().GetService<PhysicsWorld>().AddBody(*rb);
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {

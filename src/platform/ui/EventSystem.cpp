@@ -22,6 +22,7 @@ UiLayout& EventSystem::layout() const { return Engine::Current().GetService<UiLa
 
 EventSystem::EventSystem() {
     queue_.reserve(32);
+    processing_.reserve(32);
     pointers_.reserve(10);
 }
 
@@ -74,14 +75,16 @@ void EventSystem::PollInput() {
         queue_.clear();
         return;
     }
-    for (const Op& op : queue_) {
+    // Input a handler queues (a click that taps again) waits for the next frame's poll.
+    processing_.swap(queue_);
+    for (const Op& op : processing_) {
         switch (op.kind) {
             case Op::Press: Press(op.pointer, op.position); break;
             case Op::Move: Move(op.pointer, op.position); break;
             case Op::Release: Release(op.pointer, op.position); break;
         }
     }
-    queue_.clear();
+    processing_.clear();
 }
 
 int EventSystem::pressedPointerCount() const {

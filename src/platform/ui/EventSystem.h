@@ -75,6 +75,7 @@ private:
 
     UiLayout& layout() const;
     std::vector<Op> queue_;
+    std::vector<Op> processing_;  // this frame's input, while PollInput hands it out
     std::vector<Pointer> pointers_;
     std::vector<int64_t> fingerIds_;  // SDL finger id of touch pointer i
     int nextTapId_ = 1000;

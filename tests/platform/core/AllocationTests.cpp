@@ -5,6 +5,7 @@
 
 #include "TestKit.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
@@ -54,6 +55,58 @@ TEST(Allocation, ASteadyFrameAllocatesNothing) {
     EXPECT_EQ(g_counter.count(), 0);
     auto* b = t.scene().Find("Busy")->GetComponent<Busy>();
     EXPECT_GT(b->ticks, 4) << "the scene really was busy";
+}
+
+// A gun that fires pooled shots every frame: some it returns itself, the rest expire.
+class Spark : public Component {
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+    FIELDS(Spark)
+};
+
+class Gun : public Component {
+public:
+    ObjectPool* pool = nullptr;
+    std::vector<GameObject*> held;  // shots it returns by hand next frame
+    int fired = 0;
+    void Awake() override { held.reserve(16); }
+    void Update() override {
+        for (GameObject* g : held) pool->Return(g);
+        held.clear();
+        for (int i = 0; i < 4; ++i) {
+            GameObject* g = pool->Spawn(transform().position() + Vector3(float(i), 0, 0), Quaternion(1, 0, 0, 0),
+                                        i % 2 ? 0.25f : 0.f, i == 3 ? &transform() : nullptr);
+            ++fired;
+            if (i % 2 == 0) held.push_back(g);
+        }
+    }
+    FIELDS(Gun)
+};
+
+TEST(Allocation, AFrameThatSpawnsAndReturnsPooledObjectsAllocatesNothing) {
+    testkit::TestEngine t;
+    ObjectPool pool(
+        [](Scene& s) {
+            GameObject* g = s.CreateObject("Shot");
+            g->AddComponent<Spark>();
+            s.CreateObject("Trail", &g->transform())->AddComponent<Spark>();
+            return g;
+        },
+        64);
+    auto* gun = t.scene().CreateObject("Gun")->AddComponent<Gun>();
+    gun->pool = &pool;
+    t.RunFor(1.f);  // warm-up: every shot has been out once, lists have grown
+    int before = pool.size();
+    g_counter.Reset();
+    g_counter.Resume();
+    t.RunFor(2.f);
+    g_counter.Pause();
+    EXPECT_EQ(g_counter.count(), 0);
+    EXPECT_EQ(pool.size(), before) << "the warm pool served every shot";
+    EXPECT_GT(gun->fired, 400);
+    auto* spark = t.scene().Find("Shot")->GetComponent<Spark>();
+    EXPECT_GT(spark->updates, 0) << "spawned shots really ran";
 }
 
 }  // namespace

@@ -169,7 +169,27 @@ TEST_F(SceneLoadTest, BadContentNamesFileObjectComponentAndFieldAndKeepsTheCurre
               "field \"spawns\"[2]: no template \"templates/EnemyBike.json\"");
 }
 
-TEST_F(SceneLoadTest, ContentErrorsOfEachKind) {
+enum class GaugeMode { Off, Slow, Fast };
+}  // namespace
+ENUM_NAMES(GaugeMode, Off, Slow, Fast)
+namespace {
+
+class Gauge : public Component {
+public:
+    int count = 0;
+    uint8_t level = 0;
+    GaugeMode mode = GaugeMode::Off;
+    Event<> changed;
+    void Reset() {}
+    FIELDS(Gauge, count, level, mode, changed)
+    METHODS(Gauge, Reset)
+};
+
+// Each bad file is loaded by an engine of its own (one engine at a time), with a content folder
+// holding just that file.
+TEST(SceneLoad, ContentErrorsOfEachKind) {
+    TypeRegistry::RegisterComponent<Marker>();
+    TypeRegistry::RegisterComponent<Gauge>();
     struct Case { const char* json; const char* message; };
     const Case cases[] = {
         {R"({"objects": [{"name": "NoId"}]})", "content/scenes/Inline.json: object \"NoId\": an object needs an integer \"id\""},
@@ -181,7 +201,33 @@ TEST_F(SceneLoadTest, ContentErrorsOfEachKind) {
          "content/scenes/Inline.json: object \"A\" (id 1), component Marker, field \"label\": expected a string"},
         {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Marker", "friend": 9}]}]})",
          "content/scenes/Inline.json: object \"A\" (id 1), component Marker, field \"friend\": no object with id 9"},
-        {R"({"objects": [{"id": 1, "name": "A", "layer": 40}]})", "content/scenes/Inline.json: object \"A\" (id 1): \"layer\" must be an integer 0..31"},
+        {R"({"objects": [{"id": 1, "name": "A", "layer": 40}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1): \"layer\" must be an integer 0..31, got 40"},
+        {R"({"objects": [{"id": 1, "name": "A", "layer": 4294967306}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1): \"layer\" must be an integer 0..31, got 4294967306"},
+        {R"({"objects": [{"id": 1, "name": "A", "layer": -1}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1): \"layer\" must be an integer 0..31, got -1"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Gauge", "count": 4294967306}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Gauge, field \"count\": expected an integer from "
+         "-2147483648 to 2147483647, got 4294967306"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Gauge", "level": 256}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Gauge, field \"level\": expected an integer from "
+         "0 to 255, got 256"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Gauge", "level": -3}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Gauge, field \"level\": expected an integer from "
+         "0 to 255, got -3"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Gauge", "mode": 7}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Gauge, field \"mode\": no member has the value 7"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Gauge", "mode": "Medium"}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Gauge, field \"mode\": no member \"Medium\""},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Gauge",
+              "changed": [{"target": 2, "component": "Gauge", "method": "Reset"}]}]}, {"id": 2, "name": "B"}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Gauge, field \"changed\"[0]: the target \"B\" has "
+         "no component Gauge"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Gauge",
+              "changed": [{"target": 1, "component": "Gauge", "method": "Rest"}]}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Gauge, field \"changed\"[0]: Gauge has no method "
+         "\"Rest\""},
         {R"({"objects": [{"id": 1}, {"id": 1}]})", "content/scenes/Inline.json: object \"GameObject\" (id 1): the id is used twice"},
         {R"({"objects": [ )", "content/scenes/Inline.json: not valid JSON"},
     };
@@ -199,6 +245,26 @@ TEST_F(SceneLoadTest, ContentErrorsOfEachKind) {
         }
         EXPECT_TRUE(s.objects().empty()) << "a scene that fails to load keeps no objects";
     }
+}
+
+TEST(SceneLoad, GoodIntegersEnumsAndListenersLoad) {
+    TypeRegistry::RegisterComponent<Gauge>();
+    testkit::TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/content/scenes");
+    {
+        std::ofstream(dir.path() + "/content/scenes/Inline.json") << R"({"objects": [{"id": 1, "name": "A", "layer": 31,
+            "components": [{"type": "Gauge", "count": -2147483648, "level": 255, "mode": 2,
+                            "changed": [{"target": 1, "component": "Gauge", "method": "Reset"}]}]}]})";
+    }
+    testkit::TestEngine local(dir.path() + "/content");
+    Scene s("Inline", -1);
+    ContentLoader::LoadScene(s, "scenes/Inline.json");
+    auto* g = s.objects().front()->GetComponent<Gauge>();
+    EXPECT_EQ(s.objects().front()->layer, 31);
+    EXPECT_EQ(g->count, -2147483648);
+    EXPECT_EQ(g->level, 255);
+    EXPECT_EQ(g->mode, GaugeMode::Fast);
+    EXPECT_EQ(g->changed.persistentCount(), 1);
 }
 
 }  // namespace

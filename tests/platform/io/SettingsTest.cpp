@@ -113,14 +113,14 @@ TEST(Settings, OneBadValueCostsOnlyItsOwnKey) {
 }
 
 TEST(Settings, StaticFrontUsesTheCurrentEnginesDataFolder) {
-    std::string firstDir;
+    // One engine at a time: the first goes before the second is made.
     {
         testkit::TestEngine first;
-        firstDir = first.dataDir();
         Settings::SetInt("LinkTrue", 1);
         EXPECT_TRUE(Settings::HasKey("LinkTrue"));
         EXPECT_TRUE(File::Exists(first.dataDir() + "/settings.json"));
-
+    }
+    {
         testkit::TestEngine second;
         EXPECT_FALSE(Settings::HasKey("LinkTrue")) << "another data folder, another store";
         Settings::SetInt("other", 3);

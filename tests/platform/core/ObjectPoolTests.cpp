@@ -1,0 +1,211 @@
+// Pooled objects: asleep while pooled, woken by Spawn, back by Return or when their lifetime ends.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "TestKit.h"
+#include "platform/core/Assets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneTemplate.h"
+#include "platform/core/TypeRegistry.h"
+
+using namespace engine;
+
+namespace {
+
+struct Counts {
+    int awake = 0, enable = 0, start = 0, update = 0, disable = 0, destroy = 0;
+};
+
+class Shell : public Component {
+public:
+    float speed = 1;  // metres per second, any
+    Counts* counts = nullptr;
+    void Awake() override { if (counts) ++counts->awake; }
+    void OnEnable() override { if (counts) ++counts->enable; }
+    void Start() override { if (counts) ++counts->start; }
+    void Update() override { if (counts) ++counts->update; }
+    void OnDisable() override { if (counts) ++counts->disable; }
+    void OnDestroy() override { if (counts) ++counts->destroy; }
+    FIELDS(Shell, speed)
+};
+
+// Objects built in code: a root with a Shell and one child.
+ObjectPool::Factory ShellFactory(Counts& counts) {
+    return [&counts](Scene& s) {
+        GameObject* g = s.CreateObject("Shell");
+        g->AddComponent<Shell>()->counts = &counts;
+        s.CreateObject("Glow", &g->transform());
+        return g;
+    };
+}
+
+struct ObjectPoolTest : ::testing::Test {
+    testkit::TestEngine t;
+    Counts counts;
+};
+
+TEST_F(ObjectPoolTest, PrewarmedObjectsSleepWithoutWaking) {
+    ObjectPool pool(ShellFactory(counts), 3);
+    EXPECT_EQ(pool.available(), 3);
+    EXPECT_EQ(pool.inUse(), 0);
+    t.Step(3);
+    EXPECT_EQ(counts.awake, 0);
+    EXPECT_EQ(counts.enable, 0);
+    EXPECT_EQ(counts.update, 0);
+    EXPECT_EQ(t.scene().Find("Shell"), nullptr) << "sleeping objects are inactive";
+    EXPECT_EQ(t.scene().perFrameCount(), 0u) << "and in no per-frame list";
+}
+
+TEST_F(ObjectPoolTest, SpawnAndReturnRunTheLifecycleOnTheWayOutAndBack) {
+    ObjectPool pool(ShellFactory(counts), 1);
+    for (int round = 1; round <= 3; ++round) {
+        GameObject* g = pool.Spawn(Vector3(round, 0, 0), Quaternion(1, 0, 0, 0));
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(g->activeInHierarchy());
+        EXPECT_EQ(g->transform().position(), Vector3(round, 0, 0));
+        EXPECT_EQ(counts.enable, round);
+        t.Step(2);
+        EXPECT_EQ(counts.update, 2 * round);
+        EXPECT_EQ(t.scene().perFrameCount(), 1u);
+        pool.Return(g);
+        EXPECT_FALSE(g->activeSelf());
+        EXPECT_EQ(counts.disable, round);
+        t.Step(2);
+        EXPECT_EQ(counts.update, 2 * round) << "no Update while pooled";
+        EXPECT_EQ(t.scene().perFrameCount(), 0u);
+    }
+    EXPECT_EQ(counts.awake, 1);
+    EXPECT_EQ(counts.start, 1);
+    EXPECT_EQ(counts.destroy, 0);
+    EXPECT_EQ(pool.size(), 1) << "one object served every round";
+}
+
+TEST_F(ObjectPoolTest, AnEmptyPoolGrows) {
+    ObjectPool pool(ShellFactory(counts), 1);
+    GameObject* a = pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0));
+    GameObject* b = pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(pool.inUse(), 2);
+    EXPECT_EQ(pool.available(), 0);
+    pool.Return(a);
+    EXPECT_EQ(pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0)), a) << "a returned object is served again";
+}
+
+TEST_F(ObjectPoolTest, AnObjectReturnsItselfWhenItsLifetimeEnds) {
+    ObjectPool pool(ShellFactory(counts), 1);
+    GameObject* g = pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0), /*lifetimeSeconds=*/0.5f);
+    t.RunFor(0.45f, 0.05f);
+    EXPECT_TRUE(g->activeSelf());
+    t.RunFor(0.1f, 0.05f);
+    EXPECT_FALSE(g->activeSelf());
+    EXPECT_EQ(counts.disable, 1);
+    EXPECT_EQ(pool.available(), 1);
+    // Spawned again without a lifetime, it stays until returned.
+    pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0));
+    t.RunFor(2.f, 0.05f);
+    EXPECT_TRUE(g->activeSelf());
+}
+
+TEST_F(ObjectPoolTest, ReturnUnparentsAndSurvivesTheOldParentsDestruction) {
+    ObjectPool pool(ShellFactory(counts), 1);
+    GameObject* holder = t.scene().CreateObject("Gun");
+    holder->transform().SetPosition(Vector3(0, 2, 0));
+    GameObject* g = pool.Spawn(Vector3(1, 2, 0), Quaternion(1, 0, 0, 0), 0.f, &holder->transform());
+    EXPECT_EQ(g->transform().parent(), &holder->transform());
+    EXPECT_EQ(g->transform().localPosition(), Vector3(1, 0, 0));
+    pool.Return(g);
+    EXPECT_EQ(g->transform().parent(), nullptr);
+    Destroy(holder);
+    t.Step();
+    EXPECT_EQ(pool.available(), 1);
+    EXPECT_EQ(counts.destroy, 0);
+}
+
+TEST_F(ObjectPoolTest, ReturningTwiceOrToTheWrongPoolIsHandled) {
+    testkit::LogCapture log;
+    Counts other;
+    ObjectPool pool(ShellFactory(counts), 1);
+    ObjectPool second(ShellFactory(other), 1);
+    GameObject* g = pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0));
+    pool.Return(g);
+    pool.Return(g);
+    EXPECT_EQ(counts.disable, 1);
+    EXPECT_EQ(pool.available(), 1);
+    g = pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0));
+    second.Return(g);
+    EXPECT_TRUE(g->activeSelf());
+    EXPECT_TRUE(log.Contains("[error] ObjectPool: \"Shell\" does not belong to this pool"));
+}
+
+TEST_F(ObjectPoolTest, DespawnReturnsPooledObjectsAndDestroysOthers) {
+    ObjectPool pool(ShellFactory(counts), 1);
+    GameObject* pooled = pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0));
+    Ref<GameObject> plain = t.scene().CreateObject("Plain");
+    Despawn(pooled);
+    Despawn(plain.get());
+    t.Step();
+    EXPECT_EQ(pool.available(), 1);
+    EXPECT_FALSE(plain) << "an object from no pool is destroyed";
+}
+
+TEST_F(ObjectPoolTest, ObjectsDestroyedBySomeoneElseLeaveThePool) {
+    ObjectPool pool(ShellFactory(counts), 2);
+    GameObject* out = pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0));
+    Destroy(out);
+    t.Step();
+    EXPECT_EQ(pool.inUse(), 0);
+    EXPECT_EQ(pool.available(), 1);
+    // Sleeping ones too (a scene switch takes them all).
+    t.engine().scenes().CreateScene("Next");
+    EXPECT_EQ(pool.size(), 0);
+    GameObject* fresh = pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(&fresh->scene(), t.engine().scenes().activeScene()) << "the pool rebuilds in the scene now active";
+}
+
+TEST_F(ObjectPoolTest, APoolThatGoesTakesItsSleepingObjectsOnly) {
+    Ref<GameObject> sleeping, spawned;
+    {
+        ObjectPool pool(ShellFactory(counts), 2);
+        spawned = pool.Spawn(Vector3(0), Quaternion(1, 0, 0, 0));
+        for (GameObject* g : t.scene().objects())
+            if (g->name == "Shell" && g != spawned.get()) sleeping = g;
+        ASSERT_TRUE(sleeping);
+    }
+    t.Step();
+    EXPECT_FALSE(sleeping);
+    ASSERT_TRUE(spawned);
+    EXPECT_EQ(spawned->pool(), nullptr);
+    Despawn(spawned.get());
+    t.Step();
+    EXPECT_FALSE(spawned);
+}
+
+TEST_F(ObjectPoolTest, TemplatePoolsCopyTheTemplate) {
+    TypeRegistry::RegisterComponent<Shell>();
+    nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Rocket", "tag": "Shot", "components": [{"type": "Shell", "speed": 40}]},
+        {"id": 2, "name": "Flame", "parent": 1, "position": [0, 0, -1]}]})");
+    auto tpl = std::make_shared<SceneTemplate>("templates/Rocket.json", doc);
+    ObjectPool pool(tpl, 2);
+    GameObject* g = pool.Spawn(Vector3(5, 0, 0), Quaternion(1, 0, 0, 0), 1.f);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->name, "Rocket");
+    EXPECT_EQ(g->tag(), "Shot");
+    EXPECT_FLOAT_EQ(g->GetComponent<Shell>()->speed, 40.f);
+    Transform* flame = g->transform().Find("Flame");
+    ASSERT_NE(flame, nullptr);
+    EXPECT_EQ(flame->position(), Vector3(5, 0, -1));
+    EXPECT_EQ(GameObject::FindWithTag("Shot"), g);
+    t.RunFor(1.1f);
+    EXPECT_EQ(GameObject::FindWithTag("Shot"), nullptr);
+    EXPECT_EQ(pool.available(), 2);
+}
+
+}  // namespace
