@@ -34,6 +34,10 @@
 namespace engine {
 
 enum class AvatarIKGoal { LeftHand, RightHand };
+// When an Animator poses its bones: Normal in the frame's animation phase; AnimatePhysics in every
+// fixed step before physics, so root motion reaches a CharacterMotor in the same step and hit boxes
+// on bones are tested against the pose the step was made with.
+enum class AnimatorUpdateMode { Normal, AnimatePhysics };
 
 class Animator : public Component {
 public:
@@ -48,6 +52,7 @@ public:
     std::shared_ptr<Avatar> avatar;  // root-motion root and humanoid bones; optional
     float speed = 1.f;               // playback multiplier, >= 0 (negative plays as 0)
     bool applyRootMotion = false;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     std::vector<ClipOverride> overrides;
 
     Animator();
@@ -100,7 +105,7 @@ public:
     void Animate(float deltaTime);  // state machine, pose, root motion, IK; events are queued
     void DispatchEvents();          // sends the queued events, in the order they were crossed
 
-    FIELDS(Animator, controller, avatar, speed, applyRootMotion, overrides)
+    FIELDS(Animator, controller, avatar, speed, applyRootMotion, overrides, updateMode)
 
 private:
     struct Playing {
@@ -211,3 +216,4 @@ private:
 }  // namespace engine
 
 ENUM_NAMES(engine::AvatarIKGoal, LeftHand, RightHand)
+ENUM_NAMES(engine::AnimatorUpdateMode, Normal, AnimatePhysics)
