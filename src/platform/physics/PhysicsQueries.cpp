@@ -109,6 +109,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 struct ClosestRay : btBroadphaseRayCallback {
     ClosestRay(const btVector3& from, const btVector3& dir, float length, int mask, QueryTriggerInteraction t)
         : from(from), dir(dir), best(length), mask(mask), triggers(t) {
+        m_lambda_max = length;  // Bullet's walk reads it; the nearest-first walk uses `best`
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.f;
