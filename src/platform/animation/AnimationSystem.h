@@ -1,5 +1,6 @@
 // The scene's animation service: in the frame's animation phase it runs every enabled Animator of
-// the scene (state machine, pose, root motion, IK), then delivers the animation events they crossed.
+// the scene (state machine, pose, root motion, IK), then delivers the animation events they crossed;
+// in each fixed step, before physics, it does the same for animators in AnimatePhysics mode.
 // Animators add themselves when enabled and leave when disabled.
 #pragma once
 

@@ -1,6 +1,7 @@
 // Plays an AnimatorController on its object: parameters, states and cross-fades, the pose of the
 // bones below it, root motion, hand IK and animation events. AnimationSystem runs every enabled
-// Animator of the scene in the frame's animation phase (after sequences, before LateUpdate).
+// Animator of the scene in the frame's animation phase (after sequences, before LateUpdate), or with
+// updateMode AnimatePhysics in each fixed step before physics.
 //
 // Root motion: with applyRootMotion the avatar's root node keeps its start place and yaw, and its
 // clip motion (horizontal translation and yaw) becomes deltaPosition / deltaRotation. After the pose
