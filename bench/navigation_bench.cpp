@@ -1,5 +1,6 @@
 // Nav-mesh figures on a 600 x 600 unit level with 500 box buildings: the Recast build, the load of
-// the same mesh from the cache, and one frame of 200 agents chasing one moving target.
+// the same mesh from the cache, one frame of 200 agents chasing one moving target, and path queries
+// across the level into a kept path.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -148,6 +149,28 @@ BENCHMARK(BM_Crowd200Chase)
     ->Arg(int(ObstacleAvoidanceType::LowQualityObstacleAvoidance))
     ->Arg(int(ObstacleAvoidanceType::NoObstacleAvoidance))
     ->Arg(int(ObstacleAvoidanceType::HighQualityObstacleAvoidance));
+
+// A path between two random points up to 120 units apart among the buildings, into one kept path.
+void BM_CalculatePathAcrossCity(benchmark::State& state) {
+    Log::SetStderr(false);
+    City city("");
+    city.nav().EnsureBuilt();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> spread(-60.f, 60.f);
+    std::vector<std::pair<Vector3, Vector3>> ends(256);
+    for (auto& e : ends) e = {{spread(rng), 0, spread(rng)}, {spread(rng), 0, spread(rng)}};
+    NavMeshPath path;
+    path.corners.reserve(256);
+    size_t i = 0, found = 0, corners = 0;
+    for (auto _ : state) {
+        const auto& e = ends[i++ & 255];
+        found += NavMesh::CalculatePath(e.first, e.second, kAllAreas, path);
+        corners += path.corners.size();
+    }
+    state.counters["found"] = double(found) / double(state.iterations());
+    state.counters["corners"] = double(corners) / double(state.iterations());
+}
+BENCHMARK(BM_CalculatePathAcrossCity)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Cost of the physics world: one fixed step with 500 dynamic balls over a city of 2,000 static
-// boxes, and ray casts through that city (aim rays across it, ground checks straight down).
+// boxes, and ray casts through that city (aim rays across it, ground checks straight down); walking
+// characters, box and capsule overlaps and interpolated bodies in the same city.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -9,6 +10,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterMotor.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -141,6 +145,77 @@ void BM_GroundCheckRayInCity(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GroundCheckRayInCity)->Unit(benchmark::kNanosecond);
+
+// Characters walking the streets at a slant, so they meet blocks and slide along them: one fixed step.
+void BM_FixedStepWalkingCharactersInCity(benchmark::State& state) {
+    City city(0);
+    const int n = int(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        GameObject* g = city.scene.CreateObject("Walker");
+        g->transform().SetPosition({(i % 20) * kSpacing + 4.f, 0.f, (i / 20) * kSpacing + 4.f});
+        auto* capsule = g->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter({0, 0.9f, 0});
+        g->AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
+        auto* m = g->AddComponent<CharacterMotor>();
+        m->SetMoveVelocity(glm::normalize(Vector3(1.f, 0, 1.f + 0.1f * float(i % 7))) * 3.f);
+    }
+    for (int i = 0; i < 10; ++i) city.world.FixedStep(0.02f);
+    for (auto _ : state) {
+        city.world.FixedStep(0.02f);
+        city.world.AfterFixedStep();
+    }
+    state.counters["characters"] = n;
+    state.counters["perCharacter_us"] =
+        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FixedStepWalkingCharactersInCity)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The frame's interpolation pass over 500 interpolated balls (AfterUpdate and the end of the frame).
+void BM_InterpolationPass500Balls(benchmark::State& state) {
+    City city(500);
+    for (Rigidbody* rb : city.balls) rb->interpolation = RigidbodyInterpolation::Interpolate;
+    for (int i = 0; i < 5; ++i) city.world.FixedStep(0.02f);
+    for (auto _ : state) {
+        city.world.AfterUpdate(1.f / 60.f);
+        city.world.EndOfFrame();
+    }
+}
+BENCHMARK(BM_InterpolationPass500Balls)->Unit(benchmark::kMicrosecond);
+
+void BM_OverlapBoxInCity(benchmark::State& state) {
+    City city(0);
+    std::vector<Collider*> found;
+    found.reserve(64);
+    std::vector<Vector3> at(256);
+    for (auto& o : at) o = {kCityX * city.Next01(), 1.f, kCityZ * city.Next01()};
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        found.clear();
+        hits += city.world.OverlapBox(at[i++ & 255], {1.5f, 1.f, 1.5f}, Quaternion(1, 0, 0, 0), found, ~0,
+                                      QueryTriggerInteraction::Ignore);
+    }
+    state.counters["hitsPerQuery"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_OverlapBoxInCity)->Unit(benchmark::kNanosecond);
+
+void BM_OverlapCapsuleInCity(benchmark::State& state) {
+    City city(0);
+    std::vector<Collider*> found;
+    found.reserve(64);
+    std::vector<Vector3> at(256);
+    for (auto& o : at) o = {kCityX * city.Next01(), 0.f, kCityZ * city.Next01()};
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        found.clear();
+        const Vector3 p = at[i++ & 255];
+        hits += city.world.OverlapCapsule(p + Vector3(0, 0.4f, 0), p + Vector3(0, 1.4f, 0), 0.8f, found, ~0,
+                                          QueryTriggerInteraction::Ignore);
+    }
+    state.counters["hitsPerQuery"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_OverlapCapsuleInCity)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -8,13 +8,17 @@ namespace engine {
 
 AnimationSystem::AnimationSystem(Scene& scene) : scene_(scene) { animators_.reserve(64); }
 
-void AnimationSystem::Animate(float dt) {
+void AnimationSystem::Animate(float dt) { Run(dt, false); }
+void AnimationSystem::FixedStep(float dt) { Run(dt, true); }
+
+void AnimationSystem::Run(float dt, bool physicsMode) {
     // Animators enabled by a callback during this phase join next frame; removed ones turn null.
     const size_t n = animators_.size();
+    auto mine = [&](Animator* a) { return a && (a->updateMode == AnimatorUpdateMode::AnimatePhysics) == physicsMode; };
     for (size_t i = 0; i < n; ++i)
-        if (Animator* a = animators_[i]) a->Animate(dt);
+        if (Animator* a = animators_[i]; mine(a)) a->Animate(dt);
     for (size_t i = 0; i < n && i < animators_.size(); ++i)
-        if (Animator* a = animators_[i]) a->DispatchEvents();
+        if (Animator* a = animators_[i]; mine(a)) a->DispatchEvents();
     if (dirty_) {
         animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
         dirty_ = false;

@@ -1,6 +1,7 @@
 // Plays an AnimatorController on its object: parameters, states and cross-fades, the pose of the
 // bones below it, root motion, hand IK and animation events. AnimationSystem runs every enabled
-// Animator of the scene in the frame's animation phase (after sequences, before LateUpdate).
+// Animator of the scene in the frame's animation phase (after sequences, before LateUpdate), or with
+// updateMode AnimatePhysics in each fixed step before physics.
 //
 // Root motion: with applyRootMotion the avatar's root node keeps its start place and yaw, and its
 // clip motion (horizontal translation and yaw) becomes deltaPosition / deltaRotation. After the pose
@@ -34,6 +35,10 @@
 namespace engine {
 
 enum class AvatarIKGoal { LeftHand, RightHand };
+// When an Animator poses its bones: Normal in the frame's animation phase; AnimatePhysics in every
+// fixed step before physics, so root motion reaches a CharacterMotor in the same step and hit boxes
+// on bones are tested against the pose the step was made with.
+enum class AnimatorUpdateMode { Normal, AnimatePhysics };
 
 class Animator : public Component {
 public:
@@ -48,6 +53,7 @@ public:
     std::shared_ptr<Avatar> avatar;  // root-motion root and humanoid bones; optional
     float speed = 1.f;               // playback multiplier, >= 0 (negative plays as 0)
     bool applyRootMotion = false;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     std::vector<ClipOverride> overrides;
 
     Animator();
@@ -102,7 +108,7 @@ public:
     void Animate(float deltaTime);  // state machine, pose, root motion, IK; events are queued
     void DispatchEvents();          // sends the queued events, in the order they were crossed
 
-    FIELDS(Animator, controller, avatar, speed, applyRootMotion, overrides)
+    FIELDS(Animator, controller, avatar, speed, applyRootMotion, overrides, updateMode)
 
 private:
     struct Playing {
@@ -213,3 +219,4 @@ private:
 }  // namespace engine
 
 ENUM_NAMES(engine::AvatarIKGoal, LeftHand, RightHand)
+ENUM_NAMES(engine::AnimatorUpdateMode, Normal, AnimatePhysics)

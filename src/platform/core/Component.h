@@ -27,6 +27,7 @@ enum ComponentHooks : unsigned {
     HookLateUpdate = 1u << 2,
     HookAnimatorMove = 1u << 3,  // takes an Animator's root motion over
     HookAnimatorIK = 1u << 4,
+    HookTriggerStay = 1u << 5,  // told of every trigger pair it is in, each fixed step
 };
 
 class Component : public Object {
@@ -55,6 +56,7 @@ public:
     // Physics, particle and animation callbacks.
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}  // each fixed step after the enter, until the exit
     virtual void OnCollisionEnter(Collision&) {}
     virtual void OnParticleCollision(GameObject&) {}
     virtual void OnAnimatorMove() {}
@@ -115,6 +117,7 @@ constexpr unsigned HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= HookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) h |= HookAnimatorMove;
     if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) h |= HookAnimatorIK;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>) h |= HookTriggerStay;
     return h;
 }
 

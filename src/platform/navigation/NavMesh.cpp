@@ -95,7 +95,8 @@ bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, int areaMa
 bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
     NavMesh* m = ActiveNavMesh();
     if (!m) {
-        path = NavMeshPath{};
+        path.status = NavMeshPathStatus::PathInvalid;
+        path.corners.clear();
         return false;
     }
     return m->FindPath(from, to, areaMask, path);
@@ -302,7 +303,12 @@ void NavMesh::AfterUpdate(float dt) {
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
         Transform& t = agent->transform();
-        if (t.version() != agent->writtenVersion_) {
+        if (agent->updatePosition != agent->appliedUpdatePosition_) {
+            // Switched on again: the transform goes to the agent, wherever others carried it.
+            agent->appliedUpdatePosition_ = agent->updatePosition;
+            agent->writtenVersion_ = t.version();
+        }
+        if (agent->updatePosition && t.version() != agent->writtenVersion_) {
             agent->writtenVersion_ = t.version();
             if (glm::distance(t.position(), agent->writtenPosition_) > kMovedDistance) {
                 // Moved by someone else (a spawner, a script): the agent continues from there.
@@ -345,13 +351,17 @@ void NavMesh::AfterMove(NavMeshAgent& agent, float dt) {
     agent.velocity_ = Vector3(a->vel[0], a->vel[1], a->vel[2]);
     Transform& t = agent.transform();
     const Vector3 flat(agent.velocity_.x, 0.f, agent.velocity_.z);
-    if (agent.updateRotation && agent.angularSpeed > 0.f && glm::dot(flat, flat) > 1e-4f) {
-        const Quaternion facing = Quat::LookRotation(glm::normalize(flat));
-        t.SetPositionAndRotation(pos, Quat::RotateTowards(t.rotation(), facing, agent.angularSpeed * dt));
-    } else {
-        t.SetPosition(pos);
+    const bool turn = agent.updateRotation && agent.angularSpeed > 0.f && glm::dot(flat, flat) > 1e-4f;
+    const Quaternion facing = turn ? Quat::RotateTowards(t.rotation(), Quat::LookRotation(glm::normalize(flat)),
+                                                         agent.angularSpeed * dt)
+                                   : t.rotation();
+    if (agent.updatePosition) {
+        if (turn) t.SetPositionAndRotation(pos, facing);
+        else t.SetPosition(pos);
+        agent.writtenPosition_ = t.position();
+    } else if (turn) {
+        t.SetRotation(facing);
     }
-    agent.writtenPosition_ = t.position();
     agent.writtenVersion_ = t.version();
 
     if (!agent.hasTarget_ || agent.arrived_) return;
@@ -422,7 +432,8 @@ bool NavMesh::Sample(const Vector3& point, float maxDistance, int areaMask, NavM
 }
 
 bool NavMesh::FindPath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path) {
-    path = NavMeshPath{};
+    path.status = NavMeshPathStatus::PathInvalid;
+    path.corners.clear();
     if (!Mathf::IsFinite(from) || !Mathf::IsFinite(to)) return false;
     EnsureBuilt();
     const Vector3 ext(std::max(settings_.agentRadius * 4.f, 1.f), std::max(settings_.agentHeight, 1.f),
@@ -433,7 +444,12 @@ bool NavMesh::FindPath(const Vector3& from, const Vector3& to, int areaMask, Nav
 
     dtQueryFilter filter;
     filter.setIncludeFlags(FlagsOf(areaMask));
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    static_assert(sizeof(dtPolyRef) == sizeof(unsigned), "poly refs are kept as unsigned");
+    if (pathPolys_.empty()) {
+        pathPolys_.resize(kMaxPathPolys);
+        pathCorners_.resize(size_t(kMaxPathPolys) * 3);
+    }
+    std::vector<unsigned>& polys = pathPolys_;
     int count = 0;
     const dtStatus st = query_->findPath(startRef, endRef, &start.x, &end.x, &filter, polys.data(), &count, kMaxPathPolys);
     if (dtStatusFailed(st) || count == 0) return false;
@@ -443,7 +459,7 @@ bool NavMesh::FindPath(const Vector3& from, const Vector3& to, int areaMask, Nav
         query_->closestPointOnPoly(polys[size_t(count - 1)], &end.x, closest, nullptr);
         end = Vector3(closest[0], closest[1], closest[2]);
     }
-    std::vector<float> corners(size_t(kMaxPathPolys) * 3);
+    std::vector<float>& corners = pathCorners_;
     int ncorners = 0;
     query_->findStraightPath(&start.x, &end.x, polys.data(), count, corners.data(), nullptr, nullptr, &ncorners,
                              kMaxPathPolys);

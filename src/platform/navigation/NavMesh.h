@@ -50,6 +50,8 @@ public:
     // The nearest mesh point within `maxDistance` units of `point`, on polygons whose area bit is in
     // `areaMask` (-1: every area). False, with the hit's position at infinity, when there is none.
     static bool SamplePosition(const Vector3& point, float maxDistance, int areaMask, NavMeshHit& hit);
+    // Fills `path` (its corner list is cleared and refilled, so a path kept by the caller stops
+    // allocating once it has grown).
     static bool CalculatePath(const Vector3& from, const Vector3& to, int areaMask, NavMeshPath& path);
 
     // --- the same on this scene's mesh ---
@@ -98,6 +100,9 @@ private:
     dtCrowd* crowd_ = nullptr;
     int crowdCapacity_ = 0;
     std::vector<NavMeshAgent*> agents_;
+    // Scratch of path queries, made on the first one and kept.
+    std::vector<unsigned> pathPolys_;
+    std::vector<float> pathCorners_;
     bool building_ = false;
     struct Snap {
         bool valid = false, found = false;

@@ -1,5 +1,6 @@
 #include "platform/navigation/NavMeshAgent.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 
 #include "platform/core/GameObject.h"
@@ -50,6 +51,33 @@ bool NavMeshAgent::pathPending() const {
     const unsigned char s = service_->crowd_->getAgent(crowdIndex_)->targetState;
     return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+Vector3 NavMeshAgent::desiredVelocity() const {
+    if (!isOnNavMesh()) return Vector3(0.f);
+    const float* v = service_->crowd_->getAgent(crowdIndex_)->dvel;
+    return Vector3(v[0], v[1], v[2]);
+}
+
+Vector3 NavMeshAgent::nextPosition() const {
+    if (!isOnNavMesh()) return transform().position();
+    const float* p = service_->crowd_->getAgent(crowdIndex_)->npos;
+    return Vector3(p[0], p[1], p[2]);
+}
+
+void NavMeshAgent::SetNextPosition(const Vector3& position) {
+    if (!Mathf::IsFinite(position) || !isOnNavMesh()) return;
+    dtCrowd& crowd = *service_->crowd_;
+    dtCrowdAgent* a = crowd.getEditableAgent(crowdIndex_);
+    if (!service_->query_) return;
+    a->corridor.movePosition(&position.x, service_->query_, crowd.getFilter(a->params.queryFilterType));
+    dtVcopy(a->npos, a->corridor.getPos());
+    if (updatePosition) {
+        Transform& t = transform();
+        t.SetPosition(Vector3(a->npos[0], a->npos[1], a->npos[2]));
+        writtenPosition_ = t.position();
+        writtenVersion_ = t.version();
+    }
 }
 
 bool NavMeshAgent::isOnNavMesh() const {

@@ -1,6 +1,8 @@
 // An object that walks the scene's nav-mesh. It joins the scene's Detour crowd in OnEnable and
 // leaves it in OnDisable / OnDestroy; after Update each frame the crowd moves it and it writes its
-// position and facing to its transform.
+// position and facing to its transform. With updatePosition off the crowd still moves the agent
+// (nextPosition) but the transform is left to others, so root motion can carry the character along
+// the agent's path.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,10 @@ public:
     float height = 2.f;             // units, > 0
     bool isStopped = false;         // true: brakes and stays; destinations given meanwhile wait
     bool updateRotation = true;     // false: leaves the facing to other components (aiming)
+    // false: the agent walks on without moving the transform; game code moves the character
+    // towards nextPosition (by root motion, say) and may pull the agent back with SetNextPosition.
+    // Switched back on, the transform jumps to the agent.
+    bool updatePosition = true;
     ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::LowQualityObstacleAvoidance;
 
     // Walks to the nav-mesh point nearest `target`. False, keeping the current destination, when
@@ -50,6 +56,14 @@ public:
     // Units along the path to the destination (or to the nearest reachable point); 0 with no path.
     float remainingDistance() const { return hasPath() ? remaining_ : 0.f; }
     Vector3 velocity() const { return velocity_; }
+    // Where the crowd steers it this frame, before it meets others (units per second).
+    Vector3 desiredVelocity() const;
+    // The agent's own position on the mesh (the transform's while updatePosition is on and nobody
+    // moved it); the transform's position when the agent is not on a mesh.
+    Vector3 nextPosition() const;
+    // Moves the agent along the mesh surface towards `position` (as far as the mesh allows, without
+    // replanning), and with updatePosition on the transform with it.
+    void SetNextPosition(const Vector3& position);
     bool isOnNavMesh() const;
 
     void OnEnable() override;
@@ -59,7 +73,7 @@ public:
     void OnSceneEntered() override { OnEnable(); }   // and into the new scene's
 
     FIELDS(NavMeshAgent, speed, acceleration, angularSpeed, stoppingDistance, radius, height, isStopped,
-           updateRotation, obstacleAvoidanceType)
+           updateRotation, updatePosition, obstacleAvoidanceType)
     METHODS(NavMeshAgent, ResetPath)
 
 private:
@@ -82,6 +96,7 @@ private:
     bool arrived_ = false;
     bool stoppedApplied_ = false;
     bool warnedOffMesh_ = false;
+    bool appliedUpdatePosition_ = true;
     float remaining_ = 0.f;
     float sinceFullRequest_ = 0.f;    // seconds since the crowd last planned a whole path
     Vector3 velocity_{0.f};

@@ -37,6 +37,100 @@ void BulletStepWorld::updateAabbs() {
         if (moving_[i]->isActive()) updateSingleAabb(moving_[i]);
 }
 
+namespace {
+
+// Hands the points an algorithm finds to a contact callback, as Bullet's own contact test does.
+class CallbackResult : public btManifoldResult {
+public:
+    CallbackResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                   btCollisionWorld::ContactResultCallback& cb)
+        : btManifoldResult(a, b), cb_(cb) {
+        m_closestPointDistanceThreshold = cb.m_closestDistanceThreshold;
+    }
+    void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB, btScalar depth) override {
+        if (depth > m_closestPointDistanceThreshold) return;
+        const bool swapped = m_manifoldPtr && m_manifoldPtr->getBody0() != m_body0Wrap->getCollisionObject();
+        const btCollisionObjectWrapper* w0 = swapped ? m_body1Wrap : m_body0Wrap;
+        const btCollisionObjectWrapper* w1 = swapped ? m_body0Wrap : m_body1Wrap;
+        const btVector3 pointOnA = pointOnB + normalOnB * depth;
+        btManifoldPoint p(w0->getWorldTransform().invXform(swapped ? pointOnB : pointOnA),
+                          w1->getWorldTransform().invXform(swapped ? pointOnA : pointOnB), normalOnB, depth);
+        p.m_positionWorldOnA = pointOnA;
+        p.m_positionWorldOnB = pointOnB;
+        p.m_partId0 = swapped ? m_partId1 : m_partId0;
+        p.m_partId1 = swapped ? m_partId0 : m_partId1;
+        p.m_index0 = swapped ? m_index1 : m_index0;
+        p.m_index1 = swapped ? m_index0 : m_index1;
+        cb_.addSingleResult(p, w0, p.m_partId0, p.m_index0, w1, p.m_partId1, p.m_index1);
+    }
+
+private:
+    btCollisionWorld::ContactResultCallback& cb_;
+};
+
+}  // namespace
+
+void BulletStepWorld::PairTest(btCollisionObject* probe, btCollisionObject* other, const btDbvtVolume& probeBox,
+                               ContactResultCallback& cb) {
+    btCollisionObjectWrapper a(nullptr, probe->getCollisionShape(), probe, probe->getWorldTransform(), -1, -1);
+    auto test = [&](const btCollisionObjectWrapper& b, int child) {
+        btCollisionAlgorithm* algorithm = getDispatcher()->findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+        if (!algorithm) return;
+        CallbackResult result(&a, &b, cb);
+        result.setShapeIdentifiersB(-1, child);
+        algorithm->processCollision(&a, &b, getDispatchInfo(), &result);
+        algorithm->~btCollisionAlgorithm();
+        getDispatcher()->freeCollisionAlgorithm(algorithm);
+    };
+    const btCollisionShape* shape = other->getCollisionShape();
+    const btTransform& t = other->getWorldTransform();
+    if (!shape->isCompound()) {
+        test(btCollisionObjectWrapper(nullptr, shape, other, t, -1, -1), -1);
+        return;
+    }
+    // Bullet's compound algorithm allocates its child list each time it is made: the children are
+    // tested one by one here instead.
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    btCollisionObjectWrapper parent(nullptr, shape, other, t, -1, -1);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* part = compound->getChildShape(i);
+        const btTransform pt = t * compound->getChildTransform(i);
+        btVector3 lo, hi;
+        part->getAabb(pt, lo, hi);
+        if (!Intersect(btDbvtVolume::FromMM(lo, hi), probeBox)) continue;
+        test(btCollisionObjectWrapper(&parent, part, other, pt, -1, i), i);
+    }
+}
+
+void BulletStepWorld::ContactTest(btCollisionObject* probe, ContactResultCallback& cb) {
+    auto* dbvt = dynamic_cast<btDbvtBroadphase*>(getBroadphase());
+    if (!dbvt) {
+        btDiscreteDynamicsWorld::contactTest(probe, cb);
+        return;
+    }
+    btVector3 lo, hi;
+    probe->getCollisionShape()->getAabb(probe->getWorldTransform(), lo, hi);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (btDbvt& tree : dbvt->m_sets) {
+        if (!tree.m_root) continue;
+        walk_.resize(0);
+        walk_.push_back(tree.m_root);
+        while (walk_.size() > 0) {
+            const btDbvtNode* node = walk_[walk_.size() - 1];
+            walk_.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                walk_.push_back(node->childs[0]);
+                walk_.push_back(node->childs[1]);
+                continue;
+            }
+            auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (other != probe && cb.needsCollision(proxy)) PairTest(probe, other, box, cb);
+        }
+    }
+}
+
 void BulletStepWorld::saveKinematicState(btScalar dt) {
     for (int i = 0; i < moving_.size(); ++i) {
         btRigidBody* b = btRigidBody::upcast(moving_[i]);

@@ -1,7 +1,7 @@
 // Bullet's discrete dynamics world with the per-step walks over every collision object narrowed to
 // the objects that can move. A level's static boxes (thousands) sit still between steps, so the
 // bounds update, the kinematic-state save and the predictive-contact pass skip them. Stepped by
-// PhysicsWorld::FixedStep.
+// PhysicsWorld::FixedStep; its contact test (overlap queries, character motors) allocates nothing.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -16,6 +16,9 @@ public:
     void removeCollisionObject(btCollisionObject* o) override;
     void removeRigidBody(btRigidBody* body) override;
     void updateAabbs() override;
+    // Bullet's contactTest, but Bullet's own grows a fresh stack for its broadphase walk on every
+    // call; this one keeps its stack.
+    void ContactTest(btCollisionObject* probe, ContactResultCallback& cb);
 
     int movingCount() const { return moving_.size(); }
 
@@ -25,10 +28,12 @@ protected:
 
 private:
     void Forget(btCollisionObject* o);
+    void PairTest(btCollisionObject* probe, btCollisionObject* other, const btDbvtVolume& probeBox, ContactResultCallback& cb);
 
     // Every object added that is not purely static: dynamic and kinematic bodies, and shapes that
     // follow a body. Static objects are moved only by PhysicsWorld, which updates their bounds itself.
     btAlignedObjectArray<btCollisionObject*> moving_;
+    btAlignedObjectArray<const btDbvtNode*> walk_;
 };
 
 }  // namespace engine

@@ -38,6 +38,29 @@ int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::v
     return world().OverlapSphere(position, radius, results, layerMask, triggers);
 }
 
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                                           int layerMask, QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    world().OverlapBox(center, halfExtents, orientation, out, layerMask, triggers);
+    return out;
+}
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
+                                const Quaternion& orientation, int layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    return world().OverlapBox(center, halfExtents, orientation, results, layerMask, triggers);
+}
+std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius, int layerMask,
+                                               QueryTriggerInteraction triggers) {
+    std::vector<Collider*> out;
+    world().OverlapCapsule(point0, point1, radius, out, layerMask, triggers);
+    return out;
+}
+int Physics::OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
+                                    std::vector<Collider*>& results, int layerMask, QueryTriggerInteraction triggers) {
+    results.clear();
+    return world().OverlapCapsule(point0, point1, radius, results, layerMask, triggers);
+}
+
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) { world().IgnoreCollision(a, b, ignore); }
 bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) { return world().GetIgnoreCollision(a, b); }
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { world().IgnoreLayerCollision(a, b, ignore); }

@@ -1,5 +1,5 @@
 // Physics queries and settings for game code, acting on the active scene's physics world:
-// ray casts, sphere casts, overlap spheres, ignored collider pairs and layer pairs. Callable at any
+// ray casts, sphere casts, overlap spheres, boxes and capsules, ignored collider pairs and layer pairs. Callable at any
 // point of the frame; queries see the poses of the last fixed step (SyncTransforms adds later moves).
 #pragma once
 
@@ -32,6 +32,22 @@ public:
     static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::vector<Collider*>& results,
                                      int layerMask = AllLayers,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+    // An oriented box: centre, half edge lengths (units, each > 0) and rotation.
+    static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                             const Quaternion& orientation = Quaternion(1, 0, 0, 0),
+                                             int layerMask = AllLayers,
+                                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::vector<Collider*>& results,
+                                  const Quaternion& orientation = Quaternion(1, 0, 0, 0), int layerMask = AllLayers,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    // A capsule given by the centres of its two end spheres and its radius (units, > 0).
+    static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                                 int layerMask = AllLayers,
+                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+    static int OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
+                                      std::vector<Collider*>& results, int layerMask = AllLayers,
+                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider& a, const Collider& b);

@@ -10,6 +10,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldParts.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeChecks.h"
 
@@ -108,6 +109,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 struct ClosestRay : btBroadphaseRayCallback {
     ClosestRay(const btVector3& from, const btVector3& dir, float length, int mask, QueryTriggerInteraction t)
         : from(from), dir(dir), best(length), mask(mask), triggers(t) {
+        m_lambda_max = length;  // Bullet's walk reads it; the nearest-first walk uses `best`
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.f;
@@ -292,7 +294,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(origin)));
     StartOverlaps start(&probe, layerMask, triggers);
-    world_->contactTest(&probe, start);
+    stepWorld().ContactTest(&probe, start);
 
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
@@ -303,6 +305,17 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
     return hit.collider != nullptr;
 }
 
+int PhysicsWorld::Overlap(btCollisionShape& shape, const Vector3& position, const Quaternion& rotation,
+                          std::vector<Collider*>& out, int layerMask, QueryTriggerInteraction triggers) const {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(ToBt(rotation), ToBt(position)));
+    size_t before = out.size();
+    OverlapCollector cb(&probe, layerMask, triggers, out);
+    stepWorld().ContactTest(&probe, cb);
+    return int(out.size() - before);
+}
+
 int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, int layerMask,
                                 QueryTriggerInteraction triggers) const {
     if (!Mathf::IsFinite(position) || !std::isfinite(radius)) {
@@ -311,13 +324,41 @@ int PhysicsWorld::OverlapSphere(const Vector3& position, float radius, std::vect
     }
     if (!(radius > 0.f)) return 0;
     btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
-    size_t before = out.size();
-    OverlapCollector cb(&probe, layerMask, triggers, out);
-    world_->contactTest(&probe, cb);
-    return int(out.size() - before);
+    return Overlap(sphere, position, Quaternion(1, 0, 0, 0), out, layerMask, triggers);
+}
+
+int PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                             std::vector<Collider*>& out, int layerMask, QueryTriggerInteraction triggers) const {
+    const Quaternion q = orientation;
+    if (!Mathf::IsFinite(center) || !Mathf::IsFinite(halfExtents) || !std::isfinite(q.x + q.y + q.z + q.w) ||
+        glm::length(glm::vec4(q.x, q.y, q.z, q.w)) < 1e-6f) {
+        Log::Warning("Physics: OverlapBox with a non-finite centre, size or orientation; nothing found");
+        return 0;
+    }
+    if (!(halfExtents.x > 0.f && halfExtents.y > 0.f && halfExtents.z > 0.f)) return 0;
+    // Bullet's box keeps a margin inside its extents only when they are larger than the margin.
+    btBoxShape box(ToBt(halfExtents));
+    box.setMargin(std::min({0.04f, halfExtents.x, halfExtents.y, halfExtents.z}));
+    return Overlap(box, center, glm::normalize(q), out, layerMask, triggers);
+}
+
+int PhysicsWorld::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius, std::vector<Collider*>& out,
+                                 int layerMask, QueryTriggerInteraction triggers) const {
+    if (!Mathf::IsFinite(point0) || !Mathf::IsFinite(point1) || !std::isfinite(radius)) {
+        Log::Warning("Physics: OverlapCapsule with a non-finite end or radius; nothing found");
+        return 0;
+    }
+    if (!(radius > 0.f)) return 0;
+    const Vector3 axis = point1 - point0;
+    const float length = glm::length(axis);
+    if (length < 1e-6f) {
+        btSphereShape sphere(radius);
+        return Overlap(sphere, point0, Quaternion(1, 0, 0, 0), out, layerMask, triggers);
+    }
+    // Bullet's capsule lies along its local Y: turn Y onto the axis.
+    btCapsuleShape capsule(radius, length);
+    const Quaternion turn = Quat::FromToRotation(Vector3(0, 1, 0), axis / length);
+    return Overlap(capsule, (point0 + point1) * 0.5f, turn, out, layerMask, triggers);
 }
 
 }  // namespace engine

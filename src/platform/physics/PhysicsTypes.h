@@ -36,6 +36,17 @@ enum RigidbodyConstraints : int {
     FreezeAll = FreezePosition | FreezeRotation,
 };
 
+// How a Rigidbody's transform moves between fixed steps.
+enum class RigidbodyInterpolation {
+    None,         // it jumps to the body's pose at each step
+    Interpolate,  // between frames it shows the body between its last two steps (one step behind)
+};
+
+// How a Rigidbody looks for hits while it moves: Discrete tests each step's end pose only;
+// Continuous sweeps its shape from the last pose to the new one against static geometry and stops
+// it at the first hit, so fast bodies (projectiles, the car) cannot pass through thin walls.
+enum class CollisionDetectionMode { Discrete, Continuous };
+
 // Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction { Ignore, Collide };
 
@@ -77,3 +88,5 @@ struct Collision {
 
 ENUM_NAMES(engine::ForceMode, Force, Acceleration, Impulse, VelocityChange)
 ENUM_NAMES(engine::QueryTriggerInteraction, Ignore, Collide)
+ENUM_NAMES(engine::RigidbodyInterpolation, None, Interpolate)
+ENUM_NAMES(engine::CollisionDetectionMode, Discrete, Continuous)

@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/CharacterMotor.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldParts.h"
 #include "platform/physics/Rigidbody.h"
@@ -73,10 +74,16 @@ PhysicsWorld::~PhysicsWorld() {
     std::vector<Rigidbody*> bodies = bodies_;
     std::vector<Collider*> colliders = colliders_;
     for (VehicleController* v : std::vector<VehicleController*>(vehicles_)) v->Release();
+    for (CharacterMotor* m : motors_) {
+        m->world_ = nullptr;
+        m->worldIndex_ = -1;
+    }
     for (Rigidbody* rb : bodies) RemoveBody(*rb);
     previousTriggers_.clear();  // no exits are delivered from a world being torn down
     for (Collider* c : colliders) RemoveCollider(*c);
 }
+
+BulletStepWorld& PhysicsWorld::stepWorld() const { return parts_->world; }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     if (!Mathf::IsFinite(g)) {
@@ -119,6 +126,43 @@ void PhysicsWorld::RemoveVehicle(VehicleController& v) {
     std::erase(vehicles_, &v);
 }
 
+// ---------------------------------------------------------------- character motors
+
+void PhysicsWorld::AddMotor(CharacterMotor& m) {
+    if (m.world_) return;
+    m.world_ = this;
+    m.worldIndex_ = int(motors_.size());
+    motors_.push_back(&m);
+}
+
+void PhysicsWorld::RemoveMotor(CharacterMotor& m) {
+    if (m.world_ != this) return;
+    CharacterMotor* last = motors_.back();
+    motors_[m.worldIndex_] = last;
+    last->worldIndex_ = m.worldIndex_;
+    motors_.pop_back();
+    m.world_ = nullptr;
+    m.worldIndex_ = -1;
+}
+
+void PhysicsWorld::PlaceCharacter(Collider& capsule, const Vector3& position) {
+    Transform& t = capsule.transform();
+    if (!Mathf::IsFinite(position)) return;
+    t.SetPosition(position);
+    Rigidbody* rb = capsule.attached_;
+    if (rb && rb->body_ && &rb->gameObject() == &capsule.gameObject()) {
+        btRigidBody* b = rb->body_.get();
+        // The interpolation pose stays where the body was: Bullet derives the kinematic velocity
+        // from the two, and bodies that hit the character meet a moving capsule.
+        b->setWorldTransform(btTransform(ToBt(t.rotation()), ToBt(position)));
+        if (b->getBroadphaseHandle()) world_->updateSingleAabb(b);
+        b->activate(true);
+        rb->seenVersion_ = t.version();
+    } else if (capsule.object_) {
+        PlaceStandalone(capsule);
+    }
+}
+
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::SyncTransforms() {
@@ -127,7 +171,7 @@ void PhysicsWorld::SyncTransforms() {
         SyncBodyProperties(rb);
         btRigidBody* b = rb.body_.get();
         Transform& t = rb.transform();
-        if (t.version() != rb.seenVersion_) {
+        if (t.version() != rb.seenVersion_ && t.version() != rb.shownVersion_) {
             rb.seenVersion_ = t.version();
             Vector3 p = t.position();
             Quaternion q = t.rotation();
@@ -155,9 +199,67 @@ void PhysicsWorld::SyncTransforms() {
     CheckWatched(followers_);
 }
 
+// Interpolated poses are shown from AfterUpdate to the end of the frame (LateUpdate, animation and
+// rendering see them); the rest of the frame, fixed steps included, sees the body's own pose.
+void PhysicsWorld::RestoreInterpolated() {
+    for (Rigidbody* rb : bodies_) {
+        if (rb->shownVersion_ == ~0ull) continue;
+        Transform& t = rb->transform();
+        if (t.version() == rb->shownVersion_ || AbsorbTurn(*rb)) {
+            t.SetPositionAndRotation(rb->currentPosition_, rb->currentRotation_);
+            rb->seenVersion_ = t.version();
+        }
+        rb->shownVersion_ = ~0ull;
+    }
+}
+
+// Game code wrote an interpolated body's transform. A turn alone (the position is still the one it
+// had) becomes the body's rotation at once and interpolation goes on, so a character turned every
+// frame keeps its pace; a move is a teleport, done by the next step.
+bool PhysicsWorld::AbsorbTurn(Rigidbody& rb) {
+    Transform& t = rb.transform();
+    const Vector3 had = rb.shownVersion_ != ~0ull ? rb.shownPosition_ : rb.currentPosition_;
+    if (glm::length(t.position() - had) > 1e-5f) return false;
+    const Quaternion q = t.rotation();
+    if (!std::isfinite(q.x + q.y + q.z + q.w)) return false;
+    rb.previousRotation_ = rb.currentRotation_ = q;
+    btRigidBody* b = rb.body_.get();
+    b->setWorldTransform(btTransform(ToBt(q), b->getWorldTransform().getOrigin()));
+    b->setInterpolationWorldTransform(btTransform(ToBt(q), b->getInterpolationWorldTransform().getOrigin()));
+    if (b->getBroadphaseHandle()) world_->updateSingleAabb(b);
+    return true;
+}
+
+void PhysicsWorld::AfterUpdate(float) {
+    const float alpha =
+        std::clamp(float((Time::time - Time::fixedTime) / double(Time::fixedDeltaTime)), 0.f, 1.f);
+    for (Rigidbody* rb : bodies_) {
+        if (rb->interpolation != RigidbodyInterpolation::Interpolate || !rb->stepped_) continue;
+        Transform& t = rb->transform();
+        if (t.version() != rb->seenVersion_ && t.version() != rb->shownVersion_ && !AbsorbTurn(*rb)) continue;
+        rb->shownPosition_ = glm::mix(rb->previousPosition_, rb->currentPosition_, alpha);
+        t.SetPositionAndRotation(rb->shownPosition_, glm::slerp(rb->previousRotation_, rb->currentRotation_, alpha));
+        rb->shownVersion_ = t.version();
+    }
+}
+
+void PhysicsWorld::EndOfFrame() { RestoreInterpolated(); }
+
 void PhysicsWorld::PushTransforms() {
+    RestoreInterpolated();
     SyncTransforms();
     float dt = Time::fixedDeltaTime;
+    for (Rigidbody* rb : bodies_) {
+        if (rb->interpolation != RigidbodyInterpolation::Interpolate) {
+            rb->stepped_ = false;
+            continue;
+        }
+        const btTransform& w = rb->body_->getWorldTransform();
+        rb->previousPosition_ = FromBt(w.getOrigin());
+        rb->previousRotation_ = FromBt(w.getRotation());
+    }
+    // Characters move first, against the poses game code just set; bodies they push see the move.
+    for (size_t i = 0; i < motors_.size(); ++i) motors_[i]->Step(*this, dt);
     for (Rigidbody* rb : bodies_) {
         btRigidBody* b = rb->body_.get();
         if (rb->hasMoveTarget_) {
@@ -196,6 +298,13 @@ void PhysicsWorld::WriteBack() {
         const btTransform& w = b->getWorldTransform();
         t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
         rb->seenVersion_ = t.version();
+    }
+    for (Rigidbody* rb : bodies_) {
+        if (rb->interpolation != RigidbodyInterpolation::Interpolate) continue;
+        const btTransform& w = rb->body_->getWorldTransform();
+        rb->currentPosition_ = FromBt(w.getOrigin());
+        rb->currentRotation_ = FromBt(w.getRotation());
+        rb->stepped_ = true;
     }
     for (VehicleController* v : vehicles_) v->AfterStep();
     // Shapes that follow bodies catch up now, so queries between steps see them where they are.

@@ -1,6 +1,7 @@
 // The Bullet world of one scene (a scene service). FixedStep pushes transforms game code moved,
-// steps Bullet once and writes dynamic bodies back; AfterFixedStep then delivers OnTriggerEnter /
-// OnTriggerExit and OnCollisionEnter to every component of both objects.
+// moves the character motors, steps Bullet once and writes dynamic bodies back; AfterFixedStep then
+// delivers OnTriggerEnter / OnTriggerExit / OnTriggerStay and OnCollisionEnter to every component of
+// both objects.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btVector3;
 class btPersistentManifold;
+class btCollisionShape;
 
 namespace engine {
 
@@ -28,6 +30,8 @@ class Collider;
 class Rigidbody;
 class Component;
 class VehicleController;
+class CharacterMotor;
+class BulletStepWorld;
 
 class PhysicsWorld : public Service {
 public:
@@ -36,6 +40,10 @@ public:
 
     void FixedStep(float dt) override;
     void AfterFixedStep() override;
+    // Interpolated bodies: their transforms show the pose between the last two steps, by the part of
+    // a step that the frame's time has run past the last one.
+    void AfterUpdate(float dt) override;
+    void EndOfFrame() override;
 
     // Pushes transforms moved since the last step (done before every step; call it when a query must
     // see a move made in the same frame).
@@ -50,6 +58,12 @@ public:
     // Appends the colliders touching the sphere to `out` (each once); returns how many it added.
     int OverlapSphere(const Vector3& position, float radius, std::vector<Collider*>& out, int layerMask,
                       QueryTriggerInteraction triggers) const;
+    // The same for an oriented box (half edge lengths, units) and for a capsule between the centres
+    // of its two end spheres.
+    int OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                   std::vector<Collider*>& out, int layerMask, QueryTriggerInteraction triggers) const;
+    int OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius, std::vector<Collider*>& out,
+                       int layerMask, QueryTriggerInteraction triggers) const;
 
     void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
@@ -60,6 +74,7 @@ public:
     void SetGravity(const Vector3& g);
     const PhysicsSettings& settings() const { return settings_; }
     btDiscreteDynamicsWorld& bullet() { return *world_; }
+    BulletStepWorld& stepWorld() const;
 
     int bodyCount() const { return int(bodies_.size()); }
     int colliderCount() const { return int(colliders_.size()); }
@@ -75,6 +90,15 @@ public:
     void RefreshBody(Rigidbody& rb);  // kinematic flag, mass, gravity or constraints changed
     void AddVehicle(VehicleController& v);
     void RemoveVehicle(VehicleController& v);
+    void AddMotor(CharacterMotor& m);
+    void RemoveMotor(CharacterMotor& m);
+    // Moves a character's object to `position` with its capsule: a kinematic body there is moved so
+    // that Bullet sees the move as its velocity (it pushes dynamic bodies), a lone capsule is placed.
+    void PlaceCharacter(Collider& capsule, const Vector3& position);
+    // True when game code set the colliders of these two Bullet objects to ignore each other.
+    bool Ignored(const btCollisionObject* a, const btCollisionObject* b) const {
+        return !ignored_.empty() && PairIgnored(a, b);
+    }
 
     // Which collider a contact or hit on this Bullet object means (child index for compound bodies).
     static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
@@ -106,7 +130,7 @@ private:
         float separation;
     };
     struct PendingEvent {
-        enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+        enum Kind { TriggerEnter, TriggerExit, TriggerStay, CollisionEnter } kind;
         Ref<Collider> a, b;
         int contact = -1;  // index into enteredContacts_ for CollisionEnter
     };
@@ -123,6 +147,8 @@ private:
     };
 
     void PushTransforms();
+    void RestoreInterpolated();
+    bool AbsorbTurn(Rigidbody& rb);
     void WriteBack();
     void GatherContacts();
     void RefineStaticTree();
@@ -139,11 +165,14 @@ private:
     void CheckWatched(std::vector<Watched>& list);
     void DeliverExitsOf(Collider& c);
     void Deliver(const PendingEvent& e);
-    void CallTrigger(Collider& self, Collider& other, bool enter);
+    void CallTrigger(Collider& self, Collider& other, PendingEvent::Kind kind);
+    static bool WantsStay(const Collider& c);
     void CallCollision(Collider& self, Collider& other, const ContactRecord& r, bool selfIsA);
     void ResetPairs(btCollisionObject* o);
     bool PairIgnored(const btCollisionObject* a, const btCollisionObject* b) const;
     void AddObject(btCollisionObject* o, bool isBody);
+    int Overlap(btCollisionShape& shape, const Vector3& position, const Quaternion& rotation,
+                std::vector<Collider*>& out, int layerMask, QueryTriggerInteraction triggers) const;
     static uint64_t PairKey(uint32_t a, uint32_t b) { return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a; }
 
     Scene& scene_;
@@ -157,6 +186,7 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<VehicleController*> vehicles_;
+    std::vector<CharacterMotor*> motors_;
     std::vector<Watched> statics_, followers_;
     int staticsAdded_ = 0;       // since the static tree was last refined
     int quietSteps_ = 0;         // steps since the last static collider came

@@ -104,7 +104,9 @@ void PhysicsWorld::DiffPairs() {
                 events_.push_back({PendingEvent::TriggerExit, previousTriggers_[j].a, previousTriggers_[j].b});
             ++j;
         } else {
-            triggers_[i].reported = previousTriggers_[j].reported;
+            Pair& p = triggers_[i];
+            p.reported = previousTriggers_[j].reported;
+            if (p.reported && (WantsStay(*p.a) || WantsStay(*p.b))) events_.push_back({PendingEvent::TriggerStay, p.a, p.b});
             ++i;
             ++j;
         }
@@ -145,14 +147,25 @@ void PhysicsWorld::Deliver(const PendingEvent& e) {
         if (it == previousTriggers_.end() || it->key != key) return;
         it->reported = true;
         Ref<Collider> keepB = b;
-        CallTrigger(*a, *b, true);
-        if (keepB && e.a) CallTrigger(*b, *a, true);
+        CallTrigger(*a, *b, e.kind);
+        if (keepB && e.a) CallTrigger(*b, *a, e.kind);
         break;
     }
     case PendingEvent::TriggerExit: {
         Ref<Collider> keepB = b;
-        CallTrigger(*a, *b, false);
-        if (keepB && e.a) CallTrigger(*b, *a, false);
+        CallTrigger(*a, *b, e.kind);
+        if (keepB && e.a) CallTrigger(*b, *a, e.kind);
+        break;
+    }
+    case PendingEvent::TriggerStay: {
+        if (a->world_ != this || b->world_ != this) return;
+        // Only while the pair still stands: an exit delivered since the step ended it.
+        uint64_t key = PairKey(a->id_, b->id_);
+        auto it = std::lower_bound(previousTriggers_.begin(), previousTriggers_.end(), Pair{key, nullptr, nullptr, false});
+        if (it == previousTriggers_.end() || it->key != key) return;
+        Ref<Collider> keepB = b;
+        if (WantsStay(*a)) CallTrigger(*a, *b, e.kind);
+        if (keepB && e.a && WantsStay(*b)) CallTrigger(*b, *a, e.kind);
         break;
     }
     case PendingEvent::CollisionEnter: {
@@ -185,16 +198,23 @@ void PhysicsWorld::DeliverExitsOf(Collider& c) {
     for (const PendingEvent& e : exits) Deliver(e);
 }
 
-void PhysicsWorld::CallTrigger(Collider& self, Collider& other, bool enter) {
+void PhysicsWorld::CallTrigger(Collider& self, Collider& other, PendingEvent::Kind kind) {
     std::vector<Ref<Component>>& receivers = TakeReceivers(self.gameObject());
     Ref<Collider> otherRef = &other;
     for (auto& r : receivers) {
         Component* comp = r.get();
         if (!comp || !otherRef) continue;
-        if (enter) comp->OnTriggerEnter(other);
-        else comp->OnTriggerExit(other);
+        if (kind == PendingEvent::TriggerEnter) comp->OnTriggerEnter(other);
+        else if (kind == PendingEvent::TriggerExit) comp->OnTriggerExit(other);
+        else if (comp->hooks() & HookTriggerStay) comp->OnTriggerStay(other);
     }
     --receiverDepth_;
+}
+
+bool PhysicsWorld::WantsStay(const Collider& c) {
+    for (const auto& comp : c.gameObject().components())
+        if (comp->hooks() & HookTriggerStay) return true;
+    return false;
 }
 
 std::vector<Ref<Component>>& PhysicsWorld::TakeReceivers(GameObject& g) {

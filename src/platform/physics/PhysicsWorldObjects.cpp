@@ -358,7 +358,9 @@ void PhysicsWorld::RebuildCompound(Rigidbody& rb) {
         // One centred shape needs no compound: Bullet then picks its direct pair algorithms.
         b->setCollisionShape(rb.parts_[0]->shape_.get());
     } else if (!rb.parts_.empty()) {
-        rb.compound_ = std::make_unique<btCompoundShape>(true, int(rb.parts_.size()));
+        // A few parts are walked in a row; Bullet's tree of them pays only for many (and its walks
+        // in queries allocate).
+        rb.compound_ = std::make_unique<btCompoundShape>(rb.parts_.size() > 8, int(rb.parts_.size()));
         for (Collider* c : rb.parts_) {
             btTransform local;
             local.setIdentity();
@@ -412,6 +414,24 @@ void PhysicsWorld::SyncBodyProperties(Rigidbody& rb) {
         b->setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
         b->setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
         rb.appliedConstraints_ = k;
+    }
+    const bool continuous = rb.collisionDetectionMode == CollisionDetectionMode::Continuous;
+    if (continuous != rb.appliedContinuous_ || rb.appliedMass_ < 0.f) {
+        // Bullet sweeps a ball from the body's old place to its new one when a step moves it further
+        // than the threshold, and stops it at the first hit. The ball fits inside the body's thinnest
+        // part, and the sweep is only needed once a step moves the body more than that part.
+        rb.appliedContinuous_ = continuous;
+        float threshold = 0.f, radius = 0.f;
+        if (continuous && !rb.parts_.empty()) {
+            btVector3 lo, hi;
+            b->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+            btVector3 half = (hi - lo) * 0.5f;
+            float thinnest = std::min({half.x(), half.y(), half.z()});
+            threshold = thinnest;
+            radius = 0.9f * thinnest;
+        }
+        b->setCcdMotionThreshold(threshold);
+        b->setCcdSweptSphereRadius(radius);
     }
     bool massChanged = rb.mass != rb.appliedMass_;
     if (massChanged && !(std::isfinite(rb.mass) && rb.mass > 0.f)) {

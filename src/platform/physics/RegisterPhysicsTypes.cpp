@@ -3,6 +3,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterMotor.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -17,6 +18,7 @@ void RegisterPhysicsTypes() {
     TypeRegistry::RegisterComponent<CapsuleCollider>();
     TypeRegistry::RegisterComponent<MeshCollider>();
     TypeRegistry::RegisterComponent<VehicleController>();
+    TypeRegistry::RegisterComponent<CharacterMotor>();
 }
 
 }  // namespace engine

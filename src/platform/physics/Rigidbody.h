@@ -30,6 +30,10 @@ public:
     bool useGravity = true;
     bool isKinematic = false;  // moved only by game code (transform or MovePosition), pushes dynamic bodies
     int constraints = ConstraintsNone;  // RigidbodyConstraints bits
+    // Interpolate for bodies the camera follows or that move fast on screen: the physics steps at
+    // 50 Hz, the screen at 60 and more, and without it the object visibly stutters.
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
     Vector3 velocity() const;         // m/s
     Vector3 angularVelocity() const;  // rad/s, world axes
@@ -60,7 +64,8 @@ public:
     void OnSceneLeaving() override { OnDisable(); }  // a scene move: out of the old scene's world
     void OnSceneEntered() override { OnEnable(); }   // and into the new scene's
 
-    FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, constraints)
+    FIELDS(Rigidbody, mass, drag, angularDrag, useGravity, isKinematic, constraints, interpolation,
+           collisionDetectionMode)
 
 private:
     friend class PhysicsWorld;
@@ -84,6 +89,14 @@ private:
     Vector3 pendingVelocity_{0.f}, pendingAngularVelocity_{0.f};  // set while out of a world
     Vector3 angularAcceleration_{0.f};  // rad/s² to apply over the next step
     Vector3 velocityBeforeStep_{0.f};
+    // Interpolation: the body's pose before and after the last step, and the transform version
+    // of the last in-between pose written (game code moving the transform changes it).
+    Vector3 previousPosition_{0.f}, currentPosition_{0.f};
+    Quaternion previousRotation_{1, 0, 0, 0}, currentRotation_{1, 0, 0, 0};
+    Vector3 shownPosition_{0.f};
+    unsigned long long shownVersion_ = ~0ull;
+    bool stepped_ = false;  // both poses hold a step
+    bool appliedContinuous_ = false;
 };
 
 }  // namespace engine

@@ -21,6 +21,23 @@ public:
     FIELDS(Aim, at)
 };
 
+// Moves its object part of the way to its agent's next position each frame, as root motion that
+// follows an agent does (the animation decides the pace, the agent the way).
+class FollowAgent : public Component {
+public:
+    NavMeshAgent* agent = nullptr;
+    float share = 0.5f;  // of the gap closed per frame
+    Vector3 wrote{0.f};
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        const Vector3 p = transform().position();
+        wrote = p + (agent->nextPosition() - p) * share;
+        transform().SetPosition(wrote);
+    }
+    FIELDS(FollowAgent)
+};
+
 class NavMeshAgentTest : public ::testing::Test {
 protected:
     testkit::TempDir data;
@@ -271,6 +288,53 @@ TEST_F(NavMeshAgentTest, FrozenTimeHoldsAgentsWhereTheyAre) {
     level.Step(60);
     Time::timeScale = 1.f;
     EXPECT_EQ(agent->transform().position(), at);
+}
+
+TEST_F(NavMeshAgentTest, WithUpdatePositionOffTheAgentLeadsAndRootMotionCarriesTheCharacter) {
+    level.Ground(12);
+    level.Wall("Wall", {0, 0, -2}, {1, 0, 20});  // the way round is past z = 8
+    NavMeshAgent* agent = level.Agent("Walker", {-5, 0, 0});
+    agent->updatePosition = false;
+    auto* follow = agent->gameObject().AddComponent<FollowAgent>();
+    follow->agent = agent;
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    bool led = false, crossed = false;
+    const bool arrived = level.StepUntil(
+        [&] {
+            const Vector3 p = agent->transform().position();
+            if (follow->updates > 0) EXPECT_EQ(p, follow->wrote) << "the agent never moves the transform";
+            led = led || Flat(agent->nextPosition(), p) > 0.02f;
+            if (std::fabs(p.x) < 0.9f && p.z < 7.5f) crossed = true;
+            return !agent->hasPath() && Flat(p, {5, 0, 0}) < 0.2f;
+        },
+        25.f);
+    EXPECT_TRUE(arrived) << agent->transform().position().x << ", " << agent->transform().position().z;
+    EXPECT_TRUE(led) << "the agent walks ahead of the character";
+    EXPECT_FALSE(crossed) << "the character went the agent's way round the wall";
+}
+
+TEST_F(NavMeshAgentTest, SetNextPositionPullsTheAgentBackAndUpdatePositionOnMovesTheTransformToIt) {
+    level.Ground(12);
+    NavMeshAgent* agent = level.Agent("Walker", {-6, 0, 0});
+    agent->updatePosition = false;
+    ASSERT_TRUE(agent->SetDestination({6, 0, 0}));
+    level.Step(60);  // the agent walks about 3 units; the transform stays
+    EXPECT_LT(Flat(agent->transform().position(), {-6, 0, 0}), 1e-4f);
+    EXPECT_GT(agent->nextPosition().x, -4.f);
+    EXPECT_GT(glm::length(agent->desiredVelocity()), 1.f);
+
+    agent->SetNextPosition({-5, 0, 0});
+    EXPECT_LT(Flat(agent->nextPosition(), {-5, 0, 0}), 1e-3f);
+    EXPECT_LT(Flat(agent->transform().position(), {-6, 0, 0}), 1e-4f) << "the transform is still not the agent's";
+    level.Step();
+    EXPECT_LT(agent->nextPosition().x, -4.8f) << "walks on from where it was put back";
+
+    agent->updatePosition = true;
+    level.Step();
+    EXPECT_LT(Flat(agent->transform().position(), agent->nextPosition()), 1e-4f) << "the transform jumps to the agent";
+    EXPECT_GT(agent->transform().position().x, -5.f);
+    ASSERT_TRUE(level.StepUntil([&] { return !agent->hasPath(); }, 10.f));
+    EXPECT_LT(Flat(agent->transform().position(), {6, 0, 0}), 0.2f);
 }
 
 }  // namespace

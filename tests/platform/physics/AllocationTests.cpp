@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "PhysicsTestScene.h"
+#include "platform/physics/CharacterMotor.h"
 
 namespace {
 // Bullet allocates through its own hook, not operator new: counted here, beside the test kit's counter.
@@ -75,6 +76,66 @@ TEST_F(PhysicsAllocationTest, SteadyStepsAllocateNothing) {
     g_countingBullet = false;
     EXPECT_GT(counter.count(), 0);
     EXPECT_GT(g_bulletAllocations.load(), 0);
+}
+
+// Listens to trigger stays, so they are delivered.
+class StayCounter : public Component {
+public:
+    int stays = 0;
+    void OnTriggerStay(Collider&) override { ++stays; }
+    FIELDS(StayCounter)
+};
+
+TEST_F(PhysicsAllocationTest, WalkingCharactersInterpolationStaysAndShapeQueriesAllocateNothing) {
+    Floor();
+    Box("Wall", {6, 1.5f, 0}, {1, 3, 20});
+    Box("Curb", {0, 0.1f, 8}, {20, 0.2f, 4});
+    std::vector<CharacterMotor*> walkers;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* g = Make("Walker", {0, 0, float(i) * 3.f - 2.f});
+        auto* capsule = g->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(1.8f);
+        capsule->SetCenter({0, 0.9f, 0});
+        if (i % 2) g->AddComponent<Rigidbody>()->interpolation = RigidbodyInterpolation::Interpolate;
+        auto* m = g->AddComponent<CharacterMotor>();
+        walkers.push_back(m);
+    }
+    // Around the whole of the second walker's way: it stays inside (a pair that begins makes Bullet
+    // build its contact algorithm, which allocates for bodies of offset shapes).
+    BoxCollider* zone = Box("Zone", {0, 1, 1}, {12, 2, 4}, true);
+    auto* stays = zone->gameObject().AddComponent<StayCounter>();
+    SphereCollider* glider = Ball("Glider", {-10, 3, -10}, 0.3f);
+    BodyOf(glider)->useGravity = false;
+    BodyOf(glider)->interpolation = RigidbodyInterpolation::Interpolate;
+    BodyOf(glider)->collisionDetectionMode = CollisionDetectionMode::Continuous;
+    std::vector<Collider*> found;
+    found.reserve(64);
+    int frame = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i, ++frame) {
+            // Walk to and fro into the wall and over the curb; the glider goes back and forth.
+            const float dir = (frame / 90) % 2 ? -1.f : 1.f;
+            for (CharacterMotor* m : walkers) m->SetMoveVelocity({2.f * dir, 0, dir});
+            if (frame % 120 == 60) walkers[0]->Jump(4.f);
+            BodyOf(glider)->SetVelocity({3.f * dir, 0, 0});
+            Physics::OverlapBoxNonAlloc({0, 1, 0}, {3, 1, 3}, found);
+            Physics::OverlapCapsuleNonAlloc({-2, 0.5f, 0}, {2, 1.5f, 0}, 0.5f, found);
+            te.Step(1, 1.f / 60.f);
+        }
+    };
+    frames(240);
+    {
+        testkit::AllocationCounter counter;
+        g_bulletAllocations = 0;
+        g_countingBullet = true;
+        frames(240);
+        g_countingBullet = false;
+        EXPECT_EQ(counter.count(), 0);
+        EXPECT_EQ(g_bulletAllocations.load(), 0);
+    }
+    EXPECT_GT(stays->stays, 0);
+    EXPECT_FALSE(found.empty());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "PhysicsTestScene.h"
 
 namespace physics_test {
@@ -143,6 +145,51 @@ TEST_F(QueryTest, OverlapSphereListsEachTouchedColliderOnceWithinMaskAndTriggerC
     std::vector<Collider*> reused{far_};
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 7.5f}, 3.f, reused), 2);
     EXPECT_EQ(names(reused), (std::vector<std::string>{"Far", "Near"}));
+}
+
+TEST_F(QueryTest, OverlapBoxAndCapsuleFindWhatTheirShapesTouch) {
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> n;
+        for (Collider* c : cs) n.push_back(c->gameObject().name);
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    using V = std::vector<std::string>;
+    // Near spans z 4.5..5.5, Zone 2.5..3.5, Far 9.5..10.5 (all 1 m cubes on the z axis).
+    EXPECT_EQ(names(Physics::OverlapBox({0, 0, 4}, {0.2f, 0.2f, 0.6f})), (V{"Near", "Zone"}));
+    EXPECT_EQ(names(Physics::OverlapBox({0, 0, 4}, {0.2f, 0.2f, 0.4f})), V{});
+    // The same thin box turned a quarter about Y lies across the axis and touches nothing.
+    EXPECT_EQ(names(Physics::OverlapBox({0, 0, 4}, {0.2f, 0.2f, 0.6f}, Quat::AngleAxis(90, {0, 1, 0}))), V{});
+    EXPECT_EQ(names(Physics::OverlapBox({0, 0, 4}, {0.2f, 0.2f, 0.6f}, Quaternion(1, 0, 0, 0), Physics::AllLayers,
+                                        QueryTriggerInteraction::Ignore)),
+              V{"Near"});
+    EXPECT_EQ(names(Physics::OverlapBox({0, 0, 4}, {2, 2, 6.4f}, Quaternion(1, 0, 0, 0), ~(1 << 10))), (V{"Far", "Zone"}));
+    // A capsule from the zone to the far block, thin enough to fit between them only when short.
+    EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 3}, {0, 0, 10}, 0.1f)), (V{"Far", "Near", "Zone"}));
+    EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 3.75f}, {0, 0, 4.25f}, 0.2f)), V{});
+    EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 3.75f}, {0, 0, 4.25f}, 0.3f)), (V{"Near", "Zone"}));
+    // Ends at one point: a sphere.
+    EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 4}, {0, 0, 4}, 0.6f)), (V{"Near", "Zone"}));
+    // Along X, beside the row: nothing; then crossing it.
+    EXPECT_EQ(names(Physics::OverlapCapsule({1, 0, 5}, {3, 0, 5}, 0.4f)), V{});
+    EXPECT_EQ(names(Physics::OverlapCapsule({-1, 0, 5}, {1, 0, 5}, 0.1f)), V{"Near"});
+    std::vector<Collider*> reused{far_};
+    EXPECT_EQ(Physics::OverlapBoxNonAlloc({0, 0, 5}, {0.1f, 0.1f, 0.1f}, reused), 1);
+    EXPECT_EQ(names(reused), V{"Near"});
+    EXPECT_EQ(Physics::OverlapCapsuleNonAlloc({0, 0, 10}, {0, 0, 11}, 0.1f, reused), 1);
+    EXPECT_EQ(names(reused), V{"Far"});
+}
+
+TEST_F(QueryTest, OverlapBoxAndCapsuleRefuseBadShapes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(Physics::OverlapBox({0, 0, 5}, {0, 1, 1}).empty());
+    EXPECT_TRUE(Physics::OverlapBox({0, 0, 5}, {-1, 1, 1}).empty());
+    EXPECT_TRUE(Physics::OverlapBox({0, 0, 5}, {nan, 1, 1}).empty());
+    EXPECT_TRUE(Physics::OverlapBox({0, 0, 5}, {1, 1, 1}, Quaternion(0, 0, 0, 0)).empty());
+    EXPECT_TRUE(Physics::OverlapCapsule({0, 0, 5}, {0, 0, 6}, 0.f).empty());
+    EXPECT_TRUE(Physics::OverlapCapsule({0, 0, nan}, {0, 0, 6}, 1.f).empty());
+    // Tiny but valid sizes still work.
+    EXPECT_EQ(Physics::OverlapBox({0, 0, 5}, {0.01f, 0.01f, 0.01f}).size(), 1u);
 }
 
 TEST_F(QueryTest, QueriesSeeATransformMovedThisFrameOnceSynced) {

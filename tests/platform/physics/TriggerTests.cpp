@@ -37,6 +37,50 @@ TEST_F(TriggerTest, BallCrossingAZoneEntersAndExitsOnceOnBothSides) {
     EXPECT_EQ(exitedAt, 44);
 }
 
+// Writes "stay Other" lines into the same log as CallbackLog.
+class StayLog : public Component {
+public:
+    std::vector<std::string>* lines = nullptr;
+    void OnTriggerStay(Collider& other) override { lines->push_back(gameObject().name + " stay " + other.gameObject().name); }
+    FIELDS(StayLog)
+};
+
+TEST_F(TriggerTest, StayIsReportedEveryStepBetweenEnterAndExitToThoseWhoListen) {
+    zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->gameObject().AddComponent<StayLog>()->lines = &calls;
+    ball = Ball("Ball", {-3, 0, 0}, 0.25f);  // no StayLog: hears enter and exit only
+    Rigidbody* rb = BodyOf(ball);
+    rb->useGravity = false;
+    rb->SetVelocity({5, 0, 0});
+    std::vector<int> stayedAt;
+    int enteredAt = -1, exitedAt = -1;
+    for (int i = 1; i <= 60; ++i) {
+        size_t before = calls.size();
+        Step();
+        for (size_t k = before; k < calls.size(); ++k) {
+            if (calls[k] == "Zone stay Ball") stayedAt.push_back(i);
+            if (calls[k] == "Zone enter Ball") enteredAt = i;
+            if (calls[k] == "Zone exit Ball") exitedAt = i;
+            EXPECT_NE(calls[k], "Ball stay Zone");
+        }
+    }
+    ASSERT_GT(enteredAt, 0);
+    ASSERT_GT(exitedAt, enteredAt);
+    ASSERT_EQ(int(stayedAt.size()), exitedAt - enteredAt - 1) << "one a step while inside";
+    for (size_t k = 0; k < stayedAt.size(); ++k) EXPECT_EQ(stayedAt[k], enteredAt + 1 + int(k));
+}
+
+TEST_F(TriggerTest, StayEndsWhenTheColliderLeavesTheWorld) {
+    BallInZone();
+    ball->gameObject().AddComponent<StayLog>()->lines = &calls;
+    Step(3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Ball stay Zone"), 3);
+    calls.clear();
+    zone->SetEnabled(false);
+    Step(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Zone exit Ball", "Ball exit Zone"})) << "no stay after the exit";
+}
+
 TEST_F(TriggerTest, UnloadingTheSceneEndsItsPairsWithoutReports) {
     BallInZone();
     te.engine().scenes().CreateScene("Next");  // the zone and the ball go with their scene
