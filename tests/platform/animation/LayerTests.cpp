@@ -201,6 +201,8 @@ TEST(AnimationLayers, AMaskNamingANodeTheRigLacksWarnsOncePerRig) {
     Rig a = MakeRig(e.scene(), controller);
     Rig b = MakeRig(e.scene(), controller);
     e.Step(2);
+    EXPECT_EQ(controller->bindings.size(), 1u);
+    EXPECT_NEAR(YawDegrees(a.spine->localRotation()), 10.f, 0.05f);
     EXPECT_EQ(log.Count("[warning] layer \"Upper\": the mask names \"Chest\", which the rig below \"Character\" lacks"), 1);
     EXPECT_NEAR(YawDegrees(b.upperArm->localRotation()), 0.f, 0.05f) << "nothing in the mask: the arm rests";
 }
