@@ -16,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 
 using namespace engine;
 
@@ -142,6 +143,37 @@ void BM_FullFrame200x20(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullFrame200x20)->Unit(benchmark::kMicrosecond);
+
+// Set-up of 200 animators on fresh copies of the rig: what spawning a wave of characters pays in
+// the first animation phase (binding clips, avatar and layers to the bones). Reports µs per wave.
+void BM_SetUp200x20(benchmark::State& state) {
+    World& w = TheWorld();
+    Animator* model = w.animators.front();
+    std::vector<Animator*> wave;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& scene = *w.scene;
+        wave.clear();
+        for (int i = 0; i < 200; ++i) {
+            GameObject* g = scene.CreateObject("Spawned");
+            std::vector<Transform*> bones;
+            for (int b = 0; b < kBones; ++b) {
+                Transform* parent = b == 0 ? &g->transform() : b == 8 || b == 14 ? bones[4] : bones[b - 1];
+                bones.push_back(&scene.CreateObject(BoneName(b), parent)->transform());
+            }
+            auto* a = g->AddComponent<Animator>();
+            a->controller = model->controller;
+            a->avatar = model->avatar;
+            wave.push_back(a);
+        }
+        state.ResumeTiming();
+        for (Animator* a : wave) a->Animate(1.f / 60.f);
+        state.PauseTiming();
+        for (Animator* a : wave) DestroyImmediate(&a->gameObject());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SetUp200x20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

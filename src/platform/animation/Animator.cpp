@@ -74,30 +74,18 @@ void Animator::Setup() {
         layers_[l].current.state = c.layers[l].defaultState;
     }
 
-    subtree_.clear();
-    std::vector<Transform*> stack{&transform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        subtree_.emplace_back(t);
-        const auto& kids = t->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
-    }
-    auto findBelow = [&](const std::string& name) -> Transform* {
-        if (name.empty()) return nullptr;
-        for (size_t i = 1; i < subtree_.size(); ++i)
-            if (Transform* t = subtree_[i].get(); t && t->gameObject().name == name) return t;
-        return nullptr;
-    };
-
+    std::vector<Transform*> nodes;
+    AnimatorBinding::Shape shape = AnimatorBinding::Describe(transform(), nodes);
+    subtree_.assign(nodes.begin(), nodes.end());
+    binding_ = AnimatorBinding::For(c, avatar, std::move(shape), gameObject().name);
     bones_.clear();
-    rootBone_ = -1;
-    for (auto& h : humanBones_) h.reset();
-    if (avatar) {
-        if (Transform* root = findBelow(avatar->root)) rootBone_ = BoneIndex(root->gameObject().name);
-        for (size_t b = 0; b < humanBones_.size(); ++b) humanBones_[b] = findBelow(avatar->bones[b]);
+    SyncBones();
+    rootBone_ = binding_->rootBone();
+    for (size_t b = 0; b < humanBones_.size(); ++b) {
+        int node = binding_->humanNode(HumanBodyBones(b));
+        humanBones_[b] = node >= 0 ? subtree_[size_t(node)].get() : nullptr;
     }
-    slots_.assign(c.clips.size(), {});
+    slots_.assign(c.clips.size(), nullptr);
     for (size_t s = 0; s < slots_.size(); ++s) BindSlot(int(s));
     for (const auto& o : overrides)
         if (c.FindClip(o.name) < 0 && FirstWarning(o.name))
@@ -130,47 +118,26 @@ void Animator::Setup() {
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->Awake(*this);
 }
 
-int Animator::BoneIndex(const std::string& node) {
-    for (size_t i = 0; i < bones_.size(); ++i)
-        if (Transform* t = bones_[i].transform.get(); t && t->gameObject().name == node) return int(i);
-    for (const auto& ref : subtree_) {
-        Transform* t = ref.get();
-        if (!t || t->gameObject().name != node) continue;
+void Animator::SyncBones() {
+    for (int i = int(bones_.size()); i < binding_->boneCount(); ++i) {
         Bone b;
-        b.transform = t;
-        b.restPosition = t->localPosition();
-        b.restRotation = t->localRotation();
-        b.restScale = t->localScale();
+        if (Transform* t = subtree_[size_t(binding_->boneNode(i))].get()) {
+            b.transform = t;
+            b.restPosition = t->localPosition();
+            b.restRotation = t->localRotation();
+            b.restScale = t->localScale();
+        }
         bones_.push_back(b);
-        return int(bones_.size() - 1);
     }
-    return -1;
 }
 
 void Animator::BindSlot(int slot) {
-    SlotRun& r = slots_[slot];
     const ClipSlot& def = bound_->clips[slot];
-    r.clip = def.clip;
+    const std::shared_ptr<AnimationClip>* clip = &def.clip;
     for (const auto& o : overrides)
-        if (o.name == def.name) r.clip = o.clip;  // the last entry for a name wins
-    r.bones.clear();
-    r.rootT = r.rootR = -1;
-    r.rootStart = Vector3(0.f);
-    r.rootStartYaw = 0.f;
-    if (!r.clip) return;
-    for (size_t ci = 0; ci < r.clip->channels.size(); ++ci) {
-        const auto& ch = r.clip->channels[ci];
-        int b = BoneIndex(ch.node);
-        r.bones.push_back(b);
-        if (b < 0 || b != rootBone_) continue;
-        if (ch.path == AnimationClip::Path::Translation) {
-            r.rootT = int(ci);
-            r.rootStart = ch.SampleVector(0.f);
-        } else if (ch.path == AnimationClip::Path::Rotation) {
-            r.rootR = int(ci);
-            r.rootStartYaw = YawOf(ch.SampleRotation(0.f));
-        }
-    }
+        if (o.name == def.name) clip = &o.clip;  // the last entry for a name wins
+    slots_[slot] = binding_->Map(*clip);
+    SyncBones();
 }
 
 bool Animator::FirstWarning(std::string_view key) const {
@@ -255,7 +222,7 @@ bool Animator::HasParameter(std::string_view name) const { return Ready() && bou
 // ---------------------------------------------------------------- states
 
 float Animator::SlotLength(int slot) const {
-    const auto& clip = slots_[slot].clip;
+    const AnimationClip* clip = slots_[slot] ? slots_[slot]->clip.get() : nullptr;
     return clip && clip->length > 0.f ? clip->length : 1.f;  // a slot without motion counts as one second
 }
 
@@ -320,6 +287,10 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 
 bool Animator::IsInTransition(int layer) const {
     return Ready() && layer >= 0 && layer < int(layers_.size()) && layers_[layer].fading;
+}
+
+int Animator::GetLayerIndex(std::string_view layerName) const {
+    return Ready() ? bound_->FindLayer(layerName) : -1;
 }
 
 int Animator::layerCount() const { return Ready() ? int(layers_.size()) : 0; }
@@ -470,11 +441,11 @@ void Animator::QueueEvents(int slot, float from, float to, bool inclusive) {
 
 void Animator::AddRootMotion(int slot, float from, float to, float weight) {
     if (rootBone_ < 0 || weight <= 0.f) return;
-    const SlotRun& r = slots_[slot];
-    if (!r.clip || (r.rootT < 0 && r.rootR < 0)) return;
+    const SlotRun r = slots_[slot];
+    if (!r || (r->rootT < 0 && r->rootR < 0)) return;
     const float L = SlotLength(slot);
-    const AnimationClip::Channel* T = r.rootT >= 0 ? &r.clip->channels[r.rootT] : nullptr;
-    const AnimationClip::Channel* R = r.rootR >= 0 ? &r.clip->channels[r.rootR] : nullptr;
+    const AnimationClip::Channel* T = r->rootT >= 0 ? &r->clip->channels[r->rootT] : nullptr;
+    const AnimationClip::Channel* R = r->rootR >= 0 ? &r->clip->channels[r->rootR] : nullptr;
     Vector3 total(0.f);
     float turned = 0.f;  // degrees, accumulated over the segments
     // One stretch of clip time inside a cycle: the root's horizontal travel, seen from the root's
@@ -500,7 +471,7 @@ void Animator::AddRootMotion(int slot, float from, float to, float weight) {
             if (y > x) segment(x, y);
         }
     }
-    deltaLocal_ += weight * (Yaw(r.rootStartYaw) * total);
+    deltaLocal_ += weight * (Yaw(r->rootStartYaw) * total);
     rootYaw_ += weight * turned;
 }
 
@@ -509,11 +480,14 @@ void Animator::AddRootMotion(int slot, float from, float to, float weight) {
 void Animator::SampleState(int layer, const Playing& p, float weight) {
     if (weight <= 0.f) return;
     const AnimatorState& s = bound_->layers[layer].states[p.state];
+    const bool additive = bound_->layers[layer].blending == AnimatorLayerBlending::Additive;
+    const uint32_t layerBit = 1u << layer;
+    const AnimatorBinding& binding = *binding_;
     Motion m[2];
     int n = Motions(s, m);
     for (int k = 0; k < n; ++k) {
-        const SlotRun& r = slots_[m[k].slot];
-        if (!r.clip) continue;
+        const SlotRun r = slots_[m[k].slot];
+        if (!r) continue;
         const float L = SlotLength(m[k].slot);
         float t = p.time * L;
         t = bound_->clips[m[k].slot].loop ? t - std::floor(t / L) * L : std::min(t, L);
@@ -521,36 +495,49 @@ void Animator::SampleState(int layer, const Playing& p, float weight) {
         const bool extract = applyRootMotion;
         int group = -1;  // channels sharing key times share the key search
         AnimationClip::Channel::Cursor at;
-        for (size_t ci = 0; ci < r.bones.size(); ++ci) {
-            int bi = r.bones[ci];
-            if (bi < 0) continue;
+        for (size_t ci = 0; ci < r->bones.size(); ++ci) {
+            int bi = r->bones[ci];
+            if (bi < 0 || !(binding.boneLayers(bi) & layerBit)) continue;  // unbound, or masked out
             Bone& bone = bones_[bi];
-            const auto& ch = r.clip->channels[ci];
+            const auto& ch = r->clip->channels[ci];
             if (ch.timesGroup < 0 || ch.timesGroup != group) {
                 at = ch.Locate(t);
                 group = ch.timesGroup;
             }
+            const Vector4& ref = r->reference[ci];
             switch (ch.path) {
                 case AnimationClip::Path::Translation: {
                     Vector3 v = ch.SampleVector(at);
-                    if (extract && bi == rootBone_) v = {r.rootStart.x, v.y, r.rootStart.z};
+                    if (extract && bi == rootBone_) v = {r->rootStart.x, v.y, r->rootStart.z};
+                    if (additive) v -= Vector3(ref);
                     bone.accP += w * v;
                     bone.wP += w;
                     break;
                 }
                 case AnimationClip::Path::Rotation: {
                     Quaternion q = ch.SampleRotation(at);
-                    if (extract && bi == rootBone_) q = Yaw(r.rootStartYaw - YawOf(q)) * q;
-                    Vector4 v = AsVec(q);
-                    if (bone.wQ > 0.f && glm::dot(bone.accQ, v) < 0.f) v = -v;
+                    if (extract && bi == rootBone_) q = Yaw(r->rootStartYaw - YawOf(q)) * q;
+                    Vector4 v;
+                    if (additive) {
+                        // The turn from the clip's first frame, in the bone's own frame; kept on the
+                        // identity's side so that deltas of several motions average sensibly.
+                        v = AsVec(glm::inverse(AsQuat(ref)) * q);
+                        if (v.w < 0.f) v = -v;
+                    } else {
+                        v = AsVec(q);
+                        if (bone.wQ > 0.f && glm::dot(bone.accQ, v) < 0.f) v = -v;
+                    }
                     bone.accQ += w * v;
                     bone.wQ += w;
                     break;
                 }
-                case AnimationClip::Path::Scale:
-                    bone.accS += w * ch.SampleVector(at);
+                case AnimationClip::Path::Scale: {
+                    Vector3 v = ch.SampleVector(at);
+                    if (additive) v -= Vector3(ref);
+                    bone.accS += w * v;
                     bone.wS += w;
                     break;
+                }
             }
         }
     }
@@ -569,6 +556,28 @@ void Animator::SampleLayer(int layer) {
 
     const float lw = layer == 0 ? 1.f : L.weight;
     if (lw <= 0.f) return;
+    if (bound_->layers[layer].blending == AnimatorLayerBlending::Additive) {
+        // The weighted change of the layer's motions goes on top of the pose below; motion weight
+        // the layer leaves uncovered adds nothing.
+        for (auto& b : bones_) {
+            if (b.wP > 0.f) {
+                b.outP = (b.setP ? b.outP : b.restPosition) + lw * b.accP;
+                b.setP = true;
+            }
+            if (b.wS > 0.f) {
+                b.outS = (b.setS ? b.outS : b.restScale) + lw * b.accS;
+                b.setS = true;
+            }
+            if (b.wQ > 0.f) {
+                const Vector4 identity(0, 0, 0, 1);
+                Vector4 delta = b.accQ + (1.f - std::min(b.wQ, 1.f)) * identity;
+                Quaternion d = AsQuat(identity * (1.f - lw) + lw * AsVec(AsQuat(delta)));
+                b.outQ = glm::normalize((b.setQ ? b.outQ : b.restRotation) * d);
+                b.setQ = true;
+            }
+        }
+        return;
+    }
     for (auto& b : bones_) {
         // Motion weight a layer's clips leave uncovered falls back to what lies below: the rest
         // pose under the base layer, the lower layers' pose under the others.
@@ -594,10 +603,9 @@ void Animator::SampleLayer(int layer) {
 void Animator::WritePose() {
     for (auto& b : bones_) {
         Transform* t = b.transform.get();
-        if (!t) continue;
-        if (b.setP) t->SetLocalPosition(b.outP);
-        if (b.setQ) t->SetLocalRotation(b.outQ);
-        if (b.setS) t->SetLocalScale(b.outS);
+        if (!t || !(b.setP || b.setQ || b.setS)) continue;
+        t->SetLocalTRS(b.setP ? b.outP : t->localPosition(), b.setQ ? b.outQ : t->localRotation(),
+                       b.setS ? b.outS : t->localScale());
     }
 }
 
@@ -720,7 +728,7 @@ void Animator::SetOverride(const std::string& name, std::shared_ptr<AnimationCli
 const AnimationClip* Animator::GetClip(std::string_view slotName) const {
     if (!Ready()) return nullptr;
     int slot = bound_->FindClip(slotName);
-    return slot < 0 ? nullptr : slots_[slot].clip.get();
+    return slot < 0 || !slots_[slot] ? nullptr : slots_[slot]->clip.get();
 }
 
 // ---------------------------------------------------------------- the frame

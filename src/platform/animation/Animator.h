@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/animation/AnimatorBinding.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorStateInfo.h"
 #include "platform/animation/Avatar.h"
@@ -77,6 +78,7 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const;  // the previous state is still fading out
     int layerCount() const;
+    int GetLayerIndex(std::string_view layerName) const;  // -1 when the controller has no such layer
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);  // 0..1; the base layer always weighs 1
 
@@ -130,13 +132,8 @@ private:
         bool b = false;  // bools and triggers
         float velocity = 0.f;  // damping state of a float
     };
-    struct SlotRun {
-        std::shared_ptr<AnimationClip> clip;  // after overrides
-        std::vector<int> bones;               // bone index per clip channel, -1 when unbound
-        int rootT = -1, rootR = -1;           // channels of the root node
-        Vector3 rootStart{0.f};               // root translation at clip time 0
-        float rootStartYaw = 0.f;             // degrees
-    };
+    // Per controller slot: its clip (after overrides) as bound to this rig, shared; null: no clip.
+    using SlotRun = const AnimatorBinding::ClipMap*;
     struct Bone {
         Ref<Transform> transform;
         Vector3 restPosition{0.f}, restScale{1.f};
@@ -162,7 +159,7 @@ private:
     bool Ready() const;  // sets up on first use or after the controller changed
     void Setup();
     void BindSlot(int slot);
-    int BoneIndex(const std::string& node);
+    void SyncBones();  // takes up bones the shared binding gained since
     int Param(std::string_view name, AnimatorParameterType type) const;
     bool FirstWarning(std::string_view key) const;  // true once per key
     float SlotLength(int slot) const;
@@ -188,11 +185,12 @@ private:
     void UndoIK();
 
     std::shared_ptr<AnimatorController> bound_;  // the controller the runtime state was built for
+    std::shared_ptr<AnimatorBinding> binding_;   // bound_ on this rig, shared with its other users
     std::vector<ParamRun> params_;
     std::vector<LayerRun> layers_;
     std::vector<SlotRun> slots_;
     std::vector<Bone> bones_;
-    std::vector<Ref<Transform>> subtree_;  // the object and its descendants, depth first
+    std::vector<Ref<Transform>> subtree_;  // the object and its descendants, depth first (the binding's nodes)
     std::vector<std::unique_ptr<StateMachineBehaviour>> behaviours_;
     std::vector<std::pair<int, int>> stateBehaviours_;  // per state (layers in order): [begin, end)
     std::vector<int> layerStateBase_;

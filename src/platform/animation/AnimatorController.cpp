@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "platform/animation/AnimatorBinding.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/core/Assets.h"
 
@@ -199,10 +200,30 @@ void CheckBehaviour(const BehaviourDef& authored, const std::string& where) {
 
 void ReadLayer(AnimatorController& c, const json& j, size_t index) {
     std::string where = "layer " + std::to_string(index);
-    CheckMembers(j, where, {"name", "weight", "ikPass", "defaultState", "states", "anyState"});
+    CheckMembers(j, where, {"name", "weight", "ikPass", "blending", "mask", "defaultState", "states", "anyState"});
     AnimatorLayer layer;
     layer.name = RequireString(j, "name", where);
     where = "layer \"" + layer.name + "\"";
+    if (c.FindLayer(layer.name) >= 0) Fail(where, "named twice");
+    if (index >= 32) Fail(where, "a controller has at most 32 layers");
+    std::string blending = Get<std::string>(j, "blending", "override", where);
+    if (blending == "additive") layer.blending = AnimatorLayerBlending::Additive;
+    else if (blending != "override") Fail(where, "\"blending\": expected override or additive");
+    if (index == 0 && layer.blending == AnimatorLayerBlending::Additive)
+        Fail(where, "the base layer cannot be additive: there is no pose below it to add to");
+    if (auto m = j.find("mask"); m != j.end()) {
+        std::string mw = where + ", mask";
+        CheckMembers(*m, mw, {"nodes", "trees"});
+        layer.masked = true;
+        for (auto [key, out] : {std::pair{"nodes", &layer.maskNodes}, std::pair{"trees", &layer.maskTrees}}) {
+            const json& names = RequireArray(*m, key, mw);
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (!names[i].is_string() || names[i].get<std::string>().empty())
+                    Fail(mw, std::string("\"") + key + "\" " + std::to_string(i) + ": expected a node name");
+                out->push_back(names[i].get<std::string>());
+            }
+        }
+    }
     layer.weight = std::clamp(Get<float>(j, "weight", 1.f, where), 0.f, 1.f);
     layer.ikPass = Get<bool>(j, "ikPass", index == 0, where);
     const json& states = RequireArray(j, "states", where);
@@ -298,6 +319,12 @@ int AnimatorController::FindState(int layer, std::string_view name) const {
     const auto& states = layers[layer].states;
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name) return int(i);
+    return -1;
+}
+
+int AnimatorController::FindLayer(std::string_view name) const {
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].name == name) return int(i);
     return -1;
 }
 

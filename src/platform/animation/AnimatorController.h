@@ -12,7 +12,17 @@
 //                            "transitions": [{"to": "Punch", "conditions": [{"parameter": "Melee", "mode": "If"}],
 //                                             "duration": 0.1}]},
 //                           {"name": "Punch", "clip": "Punch", "behaviours": [{"type": "AttackBehaviour"}]}],
-//                "anyState": [{"to": "Dead", "conditions": [{"parameter": "Dead", "mode": "If"}]}]}]}
+//                "anyState": [{"to": "Dead", "conditions": [{"parameter": "Dead", "mode": "If"}]}]},
+//               {"name": "Aim", "weight": 0, "blending": "override",
+//                "mask": {"nodes": ["Spine"], "trees": ["Chest"]},
+//                "states": [{"name": "Aim", "clip": "AimPose"}]}]}
+//
+// Layers are applied in order over the base layer, each by its weight (set at run time with
+// Animator::SetLayerWeight). A layer's "mask" names the nodes it drives: "nodes" each drive only
+// that node, "trees" drive the node and everything below it; a layer without a mask drives every
+// node its clips animate. "blending": "override" (the default) replaces the pose below by the
+// layer's by its weight; "additive" adds each clip's change from its own first frame on top of it
+// (a lean or a recoil over any gait). The base layer always overrides; at most 32 layers.
 #pragma once
 
 #include <memory>
@@ -26,6 +36,8 @@
 #include "platform/core/Value.h"
 
 namespace engine {
+
+class AnimatorBinding;
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 // If / IfNot test a bool (If also a trigger); Greater / Less an int or float; Equals / NotEqual an int.
@@ -93,10 +105,16 @@ struct AnimatorState {
     std::vector<BehaviourDef> behaviours;
 };
 
+enum class AnimatorLayerBlending { Override, Additive };
+
 struct AnimatorLayer {
     std::string name;
     float weight = 1.f;    // 0..1; the base layer always counts as 1
     bool ikPass = false;   // OnAnimatorIK(layer) runs for this layer (default on for the base layer)
+    AnimatorLayerBlending blending = AnimatorLayerBlending::Override;
+    bool masked = false;                 // false: drives every node
+    std::vector<std::string> maskNodes;  // nodes driven on their own
+    std::vector<std::string> maskTrees;  // nodes driven with everything below them
     int defaultState = 0;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> anyStateTransitions;
@@ -107,10 +125,13 @@ public:
     std::vector<AnimatorParameter> parameters;
     std::vector<ClipSlot> clips;
     std::vector<AnimatorLayer> layers;
+    // The rigs animated with this controller so far (see AnimatorBinding); filled by Animators.
+    mutable std::vector<std::shared_ptr<AnimatorBinding>> bindings;
 
     int FindParameter(std::string_view name) const;
     int FindClip(std::string_view name) const;
     int FindState(int layer, std::string_view name) const;
+    int FindLayer(std::string_view name) const;  // -1 when none
 
     // Parses a controller; clip paths load through Assets. Throws ContentError naming the member.
     static std::shared_ptr<AnimatorController> FromJson(const std::string& text);

@@ -112,6 +112,19 @@ void Transform::SetLocalScale(const Vector3& s) {
     worldDirty_ = false;
     MarkDirty();
 }
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    worldDirty_ = false;
+    MarkDirty();
+}
+void Transform::SetLocalTRS(const Vector3& p, const Quaternion& q, const Vector3& s) {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+    localScale_ = s;
+    worldDirty_ = false;
+    MarkDirty();
+}
 Vector3 Transform::localEulerAngles() const { return Quat::ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(Quat::Euler(d)); }
 

@@ -29,6 +29,10 @@ public:
     void SetLocalPosition(const Vector3& p);
     void SetLocalRotation(const Quaternion& q);
     void SetLocalScale(const Vector3& s);
+    // The whole local pose in one call (one walk marking the children stale): what a pose writer
+    // such as the Animator uses per bone.
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
+    void SetLocalTRS(const Vector3& p, const Quaternion& q, const Vector3& s);
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
 

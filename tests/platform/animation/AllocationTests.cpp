@@ -1,5 +1,5 @@
 // Steady animation allocates nothing: blend trees, damping, cross-fades, behaviours, events,
-// root motion and IK, counted over frames once everything has been set up.
+// masked and additive layers, root motion and IK, counted over frames once everything has been set up.
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
@@ -31,6 +31,8 @@ public:
         float target = std::fmod(float(Time::time), 1.f) < 0.5f ? 1.f : 0.f;
         animator->SetFloat("Forward", target, 0.1f, Time::deltaTime);
         animator->SetBool("Melee", std::fmod(float(Time::time), 2.f) < 0.1f);
+        animator->SetLayerWeight(1, std::fmod(float(Time::time), 1.f));
+        animator->SetLayerWeight(2, 1.f - std::fmod(float(Time::time), 1.f));
     }
     void OnAnimatorMove() override {
         ++moves;
@@ -57,7 +59,10 @@ TEST(AnimationAllocation, ASteadyAnimatedFrameAllocatesNothing) {
         {"name": "Move", "blendTree": {"parameter": "Forward", "motions": [{"clip": "Idle", "threshold": 0}, {"clip": "Walk", "threshold": 1}]},
          "transitions": [{"to": "Punch", "duration": 0.1, "conditions": [{"parameter": "Melee", "mode": "If"}]}]},
         {"name": "Punch", "clip": "Punch", "behaviours": [{"type": "Tally"}],
-         "transitions": [{"to": "Move", "hasExitTime": true, "exitTime": 1, "duration": 0.1}]}]}]})");
+         "transitions": [{"to": "Move", "hasExitTime": true, "exitTime": 1, "duration": 0.1}]}]},
+        {"name": "Lean", "blending": "additive", "mask": {"trees": ["Spine"]},
+         "states": [{"name": "Lean", "clip": "Punch"}]},
+        {"name": "Aim", "mask": {"nodes": ["UpperArm.L"]}, "states": [{"name": "Aim", "clip": "Walk"}]}]})");
     std::vector<Driver*> drivers;
     for (int i = 0; i < 20; ++i) {
         Rig rig = MakeRig(e.scene(), controller, "Walker" + std::to_string(i));
