@@ -26,7 +26,27 @@ std::string Assets::FullPath(const std::string& contentPath) {
 
 bool Assets::Exists(const std::string& contentPath) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(FullPath(contentPath), ec);
+    return CheckContentPath(contentPath).empty() && std::filesystem::is_regular_file(FullPath(contentPath), ec);
+}
+
+std::string Assets::CheckContentPath(const std::string& contentPath) {
+    namespace fs = std::filesystem;
+    const std::string shown = "asset path \"" + contentPath + "\"";
+    if (contentPath.empty()) return shown + " is empty";
+    const fs::path path(contentPath);
+    if (path.is_absolute() || contentPath.front() == '/' || contentPath.front() == '\\')
+        return shown + " is absolute; content paths are relative to the content folder";
+    for (const fs::path& part : path)
+        if (part == "..") return shown + " leaves the content folder";
+    // A link inside the content folder may still point out of it.
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::absolute(FullPath("")), ec);
+    const fs::path target = fs::weakly_canonical(fs::absolute(FullPath(contentPath)), ec);
+    if (ec) return {};
+    auto r = root.begin(), t = target.begin();
+    for (; r != root.end() && !r->empty(); ++r, ++t)
+        if (t == target.end() || *r != *t) return shown + " leads out of the content folder (through a link)";
+    return {};
 }
 
 std::string Assets::DisplayPath(const std::string& contentPath) {
@@ -42,8 +62,7 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
     if (auto it = c.byPath.find(key); it != c.byPath.end()) return it->second;
     auto l = loaders().find(type);
     if (l == loaders().end()) throw ContentError("no loader for the asset \"" + contentPath + "\"");
-    if (contentPath.find("..") != std::string::npos)
-        throw ContentError("asset path \"" + contentPath + "\" leaves the content folder");
+    if (std::string why = CheckContentPath(contentPath); !why.empty()) throw ContentError(why);
     std::shared_ptr<void> asset = l->second(contentPath, FullPath(contentPath));
     if (!asset) throw ContentError("cannot load \"" + contentPath + "\"");
     c.byPath[key] = asset;

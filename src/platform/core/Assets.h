@@ -53,6 +53,9 @@ public:
     static std::string PathOf(const void* asset);  // empty when not loaded through Assets
     static std::string FullPath(const std::string& contentPath);
     static bool Exists(const std::string& contentPath);
+    // Why a path from data may not be read (empty when it may): content paths stay inside the
+    // content folder, so no scene or template can make the game read other files.
+    static std::string CheckContentPath(const std::string& contentPath);
     // The path shown in error lines: "content/scenes/GamePlay.json".
     static std::string DisplayPath(const std::string& contentPath);
     static void ClearCache();
