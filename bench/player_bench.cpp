@@ -18,6 +18,7 @@
 #include "platform/input/InputLayer.h"
 #include "platform/input/RegisterInputTypes.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
