@@ -165,7 +165,7 @@ def robot_rig(ids, scene):
                         {"type": "ModelInstance", "model": "models/robots/Sword.gltf"}]),
         obj(ids["AimDummy"], "AimDummy", ids["Player"], position=[0, 1.6, 0]),
         obj(ids["FollowMount"], "FollowMount", ids["Player"], position=[0, 2.6, -6.2], rotation=[18, 0, 0]),
-        obj(ids["AimMount"], "AimMount", ids["Player"], position=[0.75, 1.9, -1.9]),
+        obj(ids["AimMount"], "AimMount", ids["Player"], position=[1.0, 2.05, -2.8]),
     ]
     return objs
 
