@@ -8,7 +8,10 @@
   content/templates/player/CameraRig.json  the follow camera rig as a template
   content/sprites/player/*.png       the controls' round sprites
 
-Deterministic: the same files every run. Run from the repository root after tools/make_robots.py.
+Deterministic: the same files every run. Run from the repository root, in this order:
+  python3 tools/make_robots.py && python3 tools/make_gameplay_world.py && python3 tools/make_player_scene.py \
+    && python3 tools/make_forms.py
+(make_forms.py wires the car and dino forms into the robot's objects written here).
 """
 import json
 import math
