@@ -8,7 +8,10 @@
   content/templates/player/CameraRig.json  the follow camera rig as a template
   content/sprites/player/*.png       the controls' round sprites
 
-Deterministic: the same files every run. Run from the repository root after tools/make_robots.py.
+Deterministic: the same files every run. Run from the repository root, in this order:
+  python3 tools/make_robots.py && python3 tools/make_gameplay_world.py && python3 tools/make_player_scene.py \
+    && python3 tools/make_forms.py
+(make_forms.py wires the car and dino forms into the robot's objects written here).
 """
 import json
 import math
@@ -165,7 +168,7 @@ def robot_rig(ids, scene):
                         {"type": "ModelInstance", "model": "models/robots/Sword.gltf"}]),
         obj(ids["AimDummy"], "AimDummy", ids["Player"], position=[0, 1.6, 0]),
         obj(ids["FollowMount"], "FollowMount", ids["Player"], position=[0, 2.6, -6.2], rotation=[18, 0, 0]),
-        obj(ids["AimMount"], "AimMount", ids["Player"], position=[0.75, 1.9, -1.9]),
+        obj(ids["AimMount"], "AimMount", ids["Player"], position=[1.0, 2.05, -2.8]),
     ]
     return objs
 
@@ -173,10 +176,10 @@ def robot_rig(ids, scene):
 def camera_rig(ids, target):
     return [
         obj(ids["PlayerCamera"], "PlayerCamera", position=[0, 3.6, -5.5], rotation=[18, 0, 0], components=[
-            {"type": "FollowCamera", "Target": target, "smooth": 0.3, "distance": 6.2, "height": 1.7, "Angle": 18,
+            {"type": "FollowCamera", "Target": target, "smooth": 0.3, "distance": 5.2, "height": 1.8, "Angle": 15,
              "lineOfSightMask": 1},
             {"type": "ShakeObject"},
-            {"type": "CamStats", "distance": 6.2, "height": 1.7, "rotationDamping": 3, "heightDamping": 2}]),
+            {"type": "CamStats", "distance": 5.2, "height": 1.8, "rotationDamping": 3, "heightDamping": 2}]),
         obj(ids["CameraPivot"], "CameraPivot", ids["PlayerCamera"]),
         obj(ids["Main Camera"], "Main Camera", ids["CameraPivot"], tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 400,
@@ -233,7 +236,7 @@ def controls(ids, player):
                                                          "method": "ShootBullet"}]}], active=False)
     out += round_button("JumpButton", (-470, 150), 170, "#1e88e5e0", "JUMP",
                         [{"type": "ButtonHandler", "Name": "Jump"}])
-    out += round_button("FireModeButton", (-440, 380), 150, "#546e7ae0", "AIM",
+    out += round_button("FireModeButton", (-470, 360), 150, "#546e7ae0", "AIM",
                         [{"type": "Button", "onClick": [{"target": player, "component": "PlayerController",
                                                          "method": "GroundShootingMode"}]}])
     out += round_button("StompButton", (-200, 480), 140, "#6d4c41e0", "STOMP", [{"type": "Button"}])
@@ -249,7 +252,7 @@ def controls(ids, player):
     # Attack type: Melee 0, Shoot 1, Sword 2 (the order of PlayerController::AttackType).
     A = ids["AttackType"]
     out.append(obj(A, "AttackType", P, components=[
-        rect((-560, 480), (260, 80), (1, 0)), image("#263238d0"),
+        rect((-620, 530), (260, 80), (1, 0)), image("#263238d0"),
         {"type": "Dropdown", "options": [{"text": "Melee"}, {"text": "Gun"}, {"text": "Sword"}], "value": 0,
          "captionText": ids["AttackType/Caption"], "itemHeight": 70,
          "onValueChanged": [{"target": player, "component": "PlayerController", "method": "UpdateEnum",

@@ -515,13 +515,13 @@ def robot_titan():
 
 ROBOTS = [
     {"name": "Robot0", "build": robot_vanguard, "primary": (70, 120, 220), "accent": (235, 235, 240),
-     "pattern": "chevrons", "joint": (0.16, 0.17, 0.2, 1), "visor": (0.3, 0.95, 1.0, 1)},
+     "pattern": "chevrons", "joint": (0.3, 0.31, 0.34, 1), "visor": (0.3, 0.95, 1.0, 1)},
     {"name": "Robot1", "build": robot_brute, "primary": (200, 50, 40), "accent": (60, 60, 64),
-     "pattern": "stripes", "joint": (0.12, 0.11, 0.1, 1), "visor": (1.0, 0.75, 0.1, 1)},
+     "pattern": "stripes", "joint": (0.26, 0.24, 0.22, 1), "visor": (1.0, 0.75, 0.1, 1)},
     {"name": "Robot2", "build": robot_striker, "primary": (40, 170, 90), "accent": (30, 30, 34),
-     "pattern": "dots", "joint": (0.2, 0.2, 0.22, 1), "visor": (1.0, 0.2, 0.35, 1)},
+     "pattern": "dots", "joint": (0.32, 0.32, 0.35, 1), "visor": (1.0, 0.2, 0.35, 1)},
     {"name": "Robot3", "build": robot_titan, "primary": (230, 180, 40), "accent": (90, 94, 100),
-     "pattern": "bands", "joint": (0.18, 0.18, 0.18, 1), "visor": (0.35, 0.6, 1.0, 1)},
+     "pattern": "bands", "joint": (0.3, 0.3, 0.3, 1), "visor": (0.35, 0.6, 1.0, 1)},
 ]
 
 

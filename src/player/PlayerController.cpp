@@ -49,6 +49,9 @@ void PlayerController::Start() {
     tpu = GetComponent<ThirdPersonUserControl>();
     anime = GetComponent<Animator>();
     myAudio = GetComponent<AudioSource>();
+    // A model's bones exist only once its object has woken, so content cannot name the upper-body
+    // bone; the rig's chest stands in when the field is empty.
+    if (!playerUperBody.get() && anime) playerUperBody = anime->GetBoneTransform(HumanBodyBones::Chest);
     if (Transform* rig = mainCam.get(); rig && rig->childCount() > 0 && rig->GetChild(0)->childCount() > 0)
         camComponent = rig->GetChild(0)->GetChild(0)->gameObject().GetComponent<Camera>();
     if (ParticleSystem* b = bullets.get()) {
@@ -177,9 +180,20 @@ void PlayerController::RetrieveAllCollider() {
     HitBox.clear();
     HitBoxDamageCache.clear();
     if (transform().childCount() == 0) return;
-    GameObject& model = transform().GetChild(0)->gameObject();
-    HitBox = model.GetComponentsInChildren<Collider>();
-    HitBoxDamageCache = model.GetComponentsInChildren<HitBoxDamage>();
+    Transform& model = *transform().GetChild(0);
+    // The engine wakes a parent before its children, so while this object's OnEnable runs the
+    // subtree may not read as active yet: walk it whole and skip what is switched off itself.
+    auto switchedOn = [&model](const Component* c) {
+        for (const Transform* t = &c->transform(); t; t = t->parent()) {
+            if (!t->gameObject().activeSelf()) return false;
+            if (t == &model) return true;
+        }
+        return false;
+    };
+    for (Collider* c : model.gameObject().GetComponentsInChildren<Collider>(true))
+        if (switchedOn(c)) HitBox.push_back(c);
+    for (HitBoxDamage* h : model.gameObject().GetComponentsInChildren<HitBoxDamage>(true))
+        if (switchedOn(h)) HitBoxDamageCache.push_back(h);
 }
 
 void PlayerController::DisableAllCollider() {

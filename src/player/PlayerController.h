@@ -79,7 +79,7 @@ public:
     std::vector<AnimationOverride> SpecialAnimationOverrideController;
     engine::Ref<engine::TrailRenderer> Trail;  // sword trail
     engine::Ref<engine::GameObject> Sword;     // shown only for the Sword type
-    engine::Ref<engine::Transform> playerUperBody;    // upper-body bone bent in aim mode
+    engine::Ref<engine::Transform> playerUperBody;    // upper-body bone bent in aim mode; empty: the rig's chest
     engine::Vector3 uperBodyRotation{0, 0, 0};        // local Euler degrees of that bone in aim mode; z computed
     engine::Ref<engine::Transform> dumyUperRotation;  // aim dummy whose pitch follows the camera
     engine::Ref<engine::Transform> mainCam;           // camera rig root; its first child's first child has the camera

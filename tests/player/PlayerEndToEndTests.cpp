@@ -1,0 +1,72 @@
+// The real executable on the game's own gameplay scene: W held for two seconds moves the robot by
+// the distance its locomotion clips cover, releasing W stops it, Space jumps and lands.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "ProcessRun.h"
+#include "TestKit.h"
+
+namespace {
+
+std::vector<nlohmann::json> DumpLines(const testkit::TempDir& data, const std::string& text, ProcessResult& r) {
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << text;
+    r = RunIronhorn({"--headless", "--data-dir", data.path(), "--scene", "GamePlay", "--script", script});
+    std::vector<nlohmann::json> lines;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);)
+        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+double Z(const nlohmann::json& dump) { return dump["position"][2].get<double>(); }
+double Y(const nlohmann::json& dump) { return dump["position"][1].get<double>(); }
+
+TEST(PlayerEndToEnd, HoldingWRunsForwardReleasingStopsAndSpaceJumpsAndLands) {
+    testkit::TempDir data;
+    ProcessResult r;
+    auto lines = DumpLines(data,
+                           "wait 0.5\n"
+                           "dump Player\n"
+                           "key W down\n"
+                           "wait 2\n"
+                           "dump Player\n"
+                           "key W up\n"
+                           "wait 1\n"
+                           "dump Player\n"
+                           "wait 1\n"
+                           "dump Player\n"
+                           "key Space down\n"
+                           "wait 0.1\n"
+                           "key Space up\n"
+                           "wait 0.3\n"
+                           "dump Player\n"
+                           "wait 2.5\n"
+                           "dump Player\n",
+                           r);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    EXPECT_EQ(lines[0]["animator"]["state"], "Base Layer.Grounded");
+    // Full stick is a run: 4.6 m/s of root motion once "Forward" has settled (0.1 s damping),
+    // that is 2 s x 4.6 m/s less the time to speed up.
+    double ran = Z(lines[1]) - Z(lines[0]);
+    EXPECT_GT(ran, 8.0);
+    EXPECT_LT(ran, 9.2);
+    EXPECT_NEAR(lines[1]["position"][0].get<double>(), 0.0, 0.01);  // straight down the road
+    // Released: it slows within the second and then stands still.
+    EXPECT_LT(Z(lines[2]) - Z(lines[1]), 1.0);
+    EXPECT_NEAR(Z(lines[3]), Z(lines[2]), 0.02);
+    // Space: off the ground and airborne, then back on the ground.
+    EXPECT_GT(Y(lines[4]), 1.0);
+    EXPECT_EQ(lines[4]["animator"]["state"].get<std::string>().rfind("Base Layer.Airborne", 0), 0u);
+    EXPECT_NEAR(Y(lines[5]), 0.0, 0.05);
+    EXPECT_EQ(lines[5]["animator"]["state"], "Base Layer.Grounded");
+    EXPECT_EQ(r.err.find("[warning]"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+}
+
+}  // namespace
