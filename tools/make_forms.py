@@ -702,7 +702,7 @@ def car_template():
             {"type": "HealthManager", "Car": True, "playerHealth": 100, "MaxHealth": 100, "blast": 7,
              "damageSound": "sounds/player_hurt.wav"},
             {"type": "WaterCollision", "coin": "sounds/coin.wav", "hp": "sounds/health_pack.wav"},
-            {"type": "CarEngineSound", "topSpeed": 28,
+            {"type": "CarEngineSound", "topSpeed": 28, "volume": 0.55,
              "clips": ["sounds/engine_rev%d.wav" % i for i in range(4)]},
             {"type": "MinimapMarker", "color": PLAYER_DOT, "size": 6}]},
         {"id": 2, "name": "Body", "parent": 1, "components": [
