@@ -702,7 +702,7 @@ def car_template():
             {"type": "HealthManager", "Car": True, "playerHealth": 100, "MaxHealth": 100, "blast": 7,
              "damageSound": "sounds/player_hurt.wav"},
             {"type": "WaterCollision", "coin": "sounds/coin.wav", "hp": "sounds/health_pack.wav"},
-            {"type": "CarEngineSound", "topSpeed": 28,
+            {"type": "CarEngineSound", "topSpeed": 28, "volume": 0.55,
              "clips": ["sounds/engine_rev%d.wav" % i for i in range(4)]},
             {"type": "MinimapMarker", "color": PLAYER_DOT, "size": 6}]},
         {"id": 2, "name": "Body", "parent": 1, "components": [
@@ -753,6 +753,11 @@ def switch_template(name, model):
             {"type": "Animator", "controller": "controllers/%s.json" % name},
             {"type": "AudioSource", "playOnAwake": False}]},
         {"id": 2, "name": "Model", "parent": 1, "components": [{"type": "ModelInstance", "model": FORMS + model}]},
+        # The form cameras are all off during a switch: this one watches the model fold, from behind
+        # and above as the robot's camera stood.
+        {"id": 3, "name": "SwitchCamera", "tag": "MainCamera", "parent": 1, "position": [2.2, 3.4, -7.0],
+         "rotation": [18, -14, 0], "components": [
+             {"type": "Camera", "fieldOfView": 55, "farClipPlane": 400, "backgroundColor": [0.55, 0.7, 0.9, 1]}]},
     ])
 
 
@@ -762,8 +767,7 @@ def camera_template(name, distance, height, angle, fov):
             {"type": "FollowCamera", "smooth": 0.25, "distance": distance, "height": height, "Angle": angle}]},
         {"id": 2, "name": "CameraPivot", "parent": 1},
         {"id": 3, "name": name.replace("Camera", " Camera"), "tag": "MainCamera", "parent": 2, "components": [
-            {"type": "Camera", "fieldOfView": fov, "farClipPlane": 400, "backgroundColor": [0.55, 0.7, 0.9, 1]},
-            {"type": "AudioListener"}]},
+            {"type": "Camera", "fieldOfView": fov, "farClipPlane": 400, "backgroundColor": [0.55, 0.7, 0.9, 1]}]},
     ])
 
 

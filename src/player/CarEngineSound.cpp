@@ -4,40 +4,36 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 using namespace engine;
 
 void CarEngineSound::Awake() {
-    source_ = GetComponent<AudioSource>();
     vehicle_ = GetComponent<VehicleController>();
+    sources_.clear();
+    for (size_t i = 0; i < clips.size(); ++i) {
+        GameObject* g = scene().CreateObject("Engine " + std::to_string(i), &transform());
+        auto* s = g->AddComponent<AudioSource>();
+        s->clip = clips[i];
+        s->loop = true;
+        s->volume = 0.f;
+        s->playOnAwake = true;  // every band starts with the car and stops when the car is hidden
+        if (g->activeInHierarchy() && !s->isPlaying()) s->Play();
+        sources_.push_back(s);
+    }
 }
 
-void CarEngineSound::OnEnable() { Play(0); }
-
-void CarEngineSound::OnDisable() {
-    if (AudioSource* s = source_.get()) s->Stop();
-    band_ = -1;
-}
-
-void CarEngineSound::Play(int band) {
-    AudioSource* s = source_.get();
-    if (!s || clips.empty()) return;
-    band = std::clamp(band, 0, int(clips.size()) - 1);
-    band_ = band;
-    s->clip = clips[size_t(band)];
-    s->loop = true;
-    s->Play();
+float CarEngineSound::BandWeight(int band, int bands, float speed, float topSpeed) {
+    if (bands <= 1) return band == 0 ? 1.f : 0.f;
+    if (!(topSpeed > 0.f) || !std::isfinite(speed)) speed = 0.f;
+    const float at = std::clamp(speed / topSpeed, 0.f, 1.f) * float(bands - 1);
+    return std::max(0.f, 1.f - std::abs(at - float(band)));
 }
 
 void CarEngineSound::Update() {
     const VehicleController* car = vehicle_.get();
-    if (!car || clips.empty() || !(topSpeed > 0.f)) return;
-    const int n = int(clips.size());
-    // Position on the band scale: band k covers [k, k + 1).
-    const float at = std::min(car->speed() / topSpeed * float(n - 1) + 0.5f, float(n) - 0.001f);
-    if (band_ < 0) {
-        Play(int(at));
-        return;
-    }
-    if (at >= float(band_ + 1) + hysteresis || at < float(band_) - hysteresis) Play(int(std::floor(at)));
+    const float speed = car ? car->speed() : 0.f;
+    const int n = int(sources_.size());
+    for (int i = 0; i < n; ++i)
+        if (AudioSource* s = sources_[size_t(i)].get()) s->volume = volume * BandWeight(i, n, speed, topSpeed);
 }

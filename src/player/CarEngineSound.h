@@ -1,5 +1,6 @@
-// The car's engine note: a loop per speed band, low revs to high, swapped as the car's ground speed
-// crosses the bands, so the pitch rises and falls with speed. Runs in Update.
+// The car's engine note: one loop per rev band, low to high, all playing at once on child audio
+// sources; each frame (Update) the car's ground speed cross-fades the two bands it lies between,
+// so the pitch rises and falls smoothly with speed without starting a sound.
 #pragma once
 
 #include <memory>
@@ -13,21 +14,19 @@
 class CarEngineSound : public engine::Component {
 public:
     std::vector<std::shared_ptr<engine::AudioClip>> clips;  // engine loops from idle to full revs
-    float topSpeed = 30.f;     // m/s at which the last loop plays, > 0
-    float hysteresis = 0.08f;  // fraction of a band the speed must pass beyond its edge to change, 0..0.5
+    float topSpeed = 30.f;  // m/s at which only the last loop sounds, > 0
+    float volume = 0.6f;    // loudness of the engine as a whole, 0..1
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
-    int band() const { return band_; }  // the loop playing, -1 when none
+    // Weight of each of `bands` loops at `speed`: the two bands around speed / topSpeed share 1.
+    static float BandWeight(int band, int bands, float speed, float topSpeed);
+    const std::vector<engine::Ref<engine::AudioSource>>& sources() const { return sources_; }
 
-    FIELDS(CarEngineSound, clips, topSpeed, hysteresis)
+    FIELDS(CarEngineSound, clips, topSpeed, volume)
 
 private:
-    void Play(int band);
-    engine::Ref<engine::AudioSource> source_;
     engine::Ref<engine::VehicleController> vehicle_;
-    int band_ = -1;
+    std::vector<engine::Ref<engine::AudioSource>> sources_;
 };

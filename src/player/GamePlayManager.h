@@ -54,13 +54,14 @@ public:
            CarTexture, LevelPoints, maxEnemy, minEnemy, Effects, AnimText, healthPack, coin, bulletCannon, bulletmat)
     METHODS(GamePlayManager, SpawnPlayer)
 
-private:
     // One texture per marker; a null texture leaves that marker's materials alone.
     struct Skin {
         std::string_view marker;
         std::shared_ptr<engine::Texture2D> texture;
     };
     static void Dress(engine::GameObject* root, std::initializer_list<Skin> skins);
+
+private:
     template <class T>
     std::shared_ptr<T> Entry(const std::vector<std::shared_ptr<T>>& list, int index, const char* field) const;
 };

@@ -7,7 +7,9 @@
 #include "platform/render/Minimap.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "player/GamePlayManager.h"
 #include "player/HealthManager.h"
+#include "session/GameManager.h"
 
 using namespace engine;
 
@@ -30,6 +32,35 @@ void PlaceAt(GameObject& obj, const Vector3& position, const Quaternion& rotatio
 
 void Transformation::Awake() {
     if (!currentPlayer) currentPlayer = Player;
+}
+
+void Transformation::Start() {
+    manager_ = FindObjectOfType<GamePlayManager>();
+    // Shown once at once: the models set themselves up (bones, renderers, wheels, sounds) now rather
+    // than in the middle of a switch, whose wait runs on real time, and take the robot's skins.
+    for (GameObject* model : {Car.get(), Dino.get(), RobotToCar.get(), RobotToDino.get()}) {
+        if (!model) continue;
+        const bool shown = model->activeSelf();
+        if (!shown) model->SetActive(true);
+        Dress(model);
+        if (!shown) model->SetActive(false);
+    }
+}
+
+void Transformation::Dress(GameObject* model) {
+    const GamePlayManager* m = manager_.get();
+    if (!m || !model) return;
+    const int robot = GameManager::Instance().CurrentPlayer;
+    auto skin = [robot](const std::vector<std::shared_ptr<Texture2D>>& list) {
+        return robot >= 0 && size_t(robot) < list.size() ? list[size_t(robot)] : nullptr;
+    };
+    using G = GamePlayManager;
+    if (model == Car.get()) G::Dress(model, {{G::k_CarSkin, skin(m->CarTexture)}});
+    else if (model == Dino.get()) G::Dress(model, {{G::k_DinoSkin, skin(m->DinoTetxt)}});
+    else if (model == RobotToCar.get())
+        G::Dress(model, {{G::k_RobotSkin, skin(m->RobotTextures)}, {G::k_CarSkin, skin(m->CarTexture)}});
+    else if (model == RobotToDino.get())
+        G::Dress(model, {{G::k_RobotSkin, skin(m->RobotTextures)}, {G::k_DinoSkin, skin(m->DinoTetxt)}});
 }
 
 Transformation* Transformation::Find() { return FindObjectOfType<Transformation>(); }

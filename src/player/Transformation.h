@@ -12,6 +12,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Sprite.h"
 
+class GamePlayManager;
+
 class Transformation : public engine::Component {
 public:
     // The form the player is in, or is becoming during a switch; exactly one is true.
@@ -36,6 +38,7 @@ public:
     static constexpr float kSwitchSeconds = 2.1f;  // real seconds the transformation model plays
 
     void Awake() override;
+    void Start() override;
 
     void TransformOptionOne();
     void TransformOptionTwo();
@@ -51,6 +54,10 @@ public:
     METHODS(Transformation, TransformOptionOne, TransformOptionTwo)
 
 private:
+    // Puts the chosen robot's skins on a form or transformation model: the player set-up cannot
+    // reach them while they are hidden at the start of the level.
+    void Dress(engine::GameObject* model);
+    engine::Ref<GamePlayManager> manager_;
     void StartSwitch(engine::GameObject& model, const char* trigger);
     void ShowJoystick(bool shown);
     void CopyHealth(engine::GameObject* from, engine::GameObject* to);

@@ -178,3 +178,50 @@ TEST_F(FormSwitch, ButtonsAndJoystickPerForm) {
 }
 
 }  // namespace
+
+// Skins: the hidden forms are dressed in the chosen robot's skins at the start of the level.
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "player/GamePlayManager.h"
+
+namespace {
+
+class FormSkins : public FormSwitch {
+protected:
+    std::shared_ptr<Texture2D> skins[2] = {std::make_shared<Texture2D>(2, 2), std::make_shared<Texture2D>(2, 2)};
+    std::shared_ptr<Texture2D> robotSkins[2] = {std::make_shared<Texture2D>(2, 2), std::make_shared<Texture2D>(2, 2)};
+    MeshRenderer* Part(GameObject* parent, const char* material) {
+        GameObject* g = t.scene().CreateObject(std::string(material) + " part", &parent->transform());
+        auto* r = g->AddComponent<MeshRenderer>();
+        r->mesh = Primitives::Box();
+        r->SetSharedMaterial(std::make_shared<Material>(material));
+        return r;
+    }
+    void SetUp() override {
+        GameManager::Instance().CurrentPlayer = 1;
+        GameObject* g = t.scene().CreateObject("GamePlayManager");
+        g->SetActive(false);
+        auto* m = g->AddComponent<GamePlayManager>();
+        m->CarTexture = {skins[0], skins[1]};
+        m->DinoTetxt = {skins[0], skins[1]};
+        m->RobotTextures = {robotSkins[0], robotSkins[1]};
+        m->Player = rig.player;
+        g->SetActive(true);
+    }
+};
+
+TEST_F(FormSkins, TheHiddenCarAndItsModelWearTheChosenRobotsSkins) {
+    MeshRenderer* body = Part(rig.car, "Body_car");
+    MeshRenderer* glass = Part(rig.car, "Glass");
+    MeshRenderer* armour = Part(rig.robotToCar, "Armor_robot");
+    MeshRenderer* bonnet = Part(rig.robotToCar, "Hood_car");
+    t.Step(1, kFrame);
+    EXPECT_FALSE(rig.car->activeSelf()) << "still hidden";
+    EXPECT_FALSE(rig.robotToCar->activeSelf());
+    EXPECT_EQ(armour->drawnMaterial(0)->mainTexture(), robotSkins[1]);
+    EXPECT_EQ(bonnet->drawnMaterial(0)->mainTexture(), skins[1]);
+    EXPECT_EQ(body->drawnMaterial(0)->mainTexture(), skins[1]);
+    EXPECT_EQ(glass->drawnMaterial(0)->mainTexture(), nullptr) << "no marker: left alone";
+}
+
+}  // namespace
