@@ -178,8 +178,19 @@ void PlayerController::RetrieveAllCollider() {
     HitBoxDamageCache.clear();
     if (transform().childCount() == 0) return;
     GameObject& model = transform().GetChild(0)->gameObject();
-    HitBox = model.GetComponentsInChildren<Collider>();
-    HitBoxDamageCache = model.GetComponentsInChildren<HitBoxDamage>();
+    // Switched-off objects are skipped by their own flags, not by activeInHierarchy: while the robot is
+    // being activated its OnEnable runs before the children count as active.
+    auto switchedOn = [&model](const GameObject& g) {
+        for (const Transform* t = &g.transform(); t; t = t->parent()) {
+            if (!t->gameObject().activeSelf()) return false;
+            if (t == &model.transform()) return true;
+        }
+        return true;
+    };
+    for (Collider* c : model.GetComponentsInChildren<Collider>(true))
+        if (switchedOn(c->gameObject())) HitBox.push_back(c);
+    for (HitBoxDamage* h : model.GetComponentsInChildren<HitBoxDamage>(true))
+        if (switchedOn(h->gameObject())) HitBoxDamageCache.push_back(h);
 }
 
 void PlayerController::DisableAllCollider() {
