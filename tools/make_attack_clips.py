@@ -107,7 +107,8 @@ def rename(d):
 
 
 def clip_poses(slot, s):
-    """Pose marks of one slot for style s; each pose maps bone -> Euler degrees, '_hips' -> drop."""
+    """Pose marks of one slot for style s; each pose maps bone -> Euler degrees of a turn in the body's
+    axes (as tools/make_robots.py poses its clips), '_hips' -> how far the hips drop, metres."""
     g = GUARD
     r, lean, tw, cr = s["reach"], s["lean"], s["twist"], s["crouch"]
     P = lambda **kw: pose(g, **rename(kw))
@@ -174,7 +175,12 @@ def write_clips():
     g = robots.Gltf("tools/make_attack_clips.py")
     index = {}
     for bone, parent, pos in robots.SKELETON:
-        index[bone] = g.node(bone, pos, parent=index[parent] if parent else None)
+        index[bone] = g.node(bone, robots.local_position(bone, pos),
+                             rotation=robots.local_rotation(bone, robots.IDENTITY),
+                             parent=index[parent] if parent else None)
+    # Bones whose rest rotation is not the identity (or whose parent's frame is turned) are keyed in
+    # every clip, so no blend ever falls back to a rotation taken in the wrong frame.
+    turned = {b for b, p, _ in robots.SKELETON if robots.frame(b) != robots.IDENTITY or robots.frame(p) != robots.IDENTITY}
     keys = 13
     anims = []
     for n in range(ROBOT_COUNT):
@@ -183,7 +189,7 @@ def write_clips():
             marks = clip_poses(slot, style)
             times = [length * i / (keys - 1) for i in range(keys)]
             samples = [phases(i / (keys - 1), marks) for i in range(keys)]
-            bones = sorted({b for p in samples for b in p if b != "_hips"})
+            bones = sorted({b for p in samples for b in p if b != "_hips"} | turned)
             channels, samplers = [], []
 
             def add(node, path, flat, kind):
@@ -194,7 +200,7 @@ def write_clips():
             for bone in bones:
                 flat = []
                 for p in samples:
-                    flat += robots.mirror_q(robots.q_euler(*p.get(bone, (0, 0, 0))))
+                    flat += robots.mirror_q(robots.local_rotation(bone, robots.q_euler(*p.get(bone, (0, 0, 0)))))
                 add(index[bone], "rotation", flat, "VEC4")
             hips = []
             for p in samples:

@@ -70,7 +70,8 @@ int PlayerController::GiveIndex(const engine::AnimatorStateInfo& Info) const {
 }
 
 void PlayerController::GiveDamage(float Damage) {
-    if (engine::GameObject* t = Target.get(); t && !t->destroyRequested()) t->SendMessage("ReceiveDamage", Damage);
+    // An object whose destruction is pending still exists until the end of the frame and still hears it.
+    if (engine::GameObject* t = Target.get()) t->SendMessage("ReceiveDamage", Damage);
 }
 
 void PlayerController::SpecialAttack() {
