@@ -11,6 +11,7 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "player/CombatTypes.h"
 #include "player/FormTypes.h"
 #include "player/PlayerTypes.h"
 #include "session/SessionTypes.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
     RegisterLevelTypes();
     RegisterPlayerTypes();
     RegisterFormTypes();
+    RegisterCombatTypes();
 }
 
 }  // namespace app

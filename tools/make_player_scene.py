@@ -19,6 +19,8 @@ import os
 import struct
 import zlib
 
+import make_combat_content as combat  # the robot's hit boxes, trail, gun impacts, cooldowns
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(ROOT, "content")
 SCENE = os.path.join(CONTENT, "scenes", "GamePlay.json")
@@ -170,11 +172,11 @@ def robot_rig(ids, scene):
         obj(ids["FollowMount"], "FollowMount", ids["Player"], position=[0, 2.6, -6.2], rotation=[18, 0, 0]),
         obj(ids["AimMount"], "AimMount", ids["Player"], position=[1.0, 2.05, -2.8]),
     ]
-    return objs
+    return combat.extend_rig(objs, ids, scene)
 
 
 def camera_rig(ids, target):
-    return [
+    return combat.extend_camera([
         obj(ids["PlayerCamera"], "PlayerCamera", position=[0, 3.6, -5.5], rotation=[18, 0, 0], components=[
             {"type": "FollowCamera", "Target": target, "smooth": 0.3, "distance": 5.2, "height": 1.8, "Angle": 15,
              "lineOfSightMask": 1},
@@ -184,7 +186,7 @@ def camera_rig(ids, target):
         obj(ids["Main Camera"], "Main Camera", ids["CameraPivot"], tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 400,
              "backgroundColor": [0.55, 0.7, 0.9, 1]}]),
-    ]
+    ])
 
 
 def rect(pos, size, anchor=(0.5, 0.5), anchor_max=None):
@@ -267,7 +269,7 @@ def controls(ids, player):
         rect((-480, 320), (900, 60), (0.5, 0.5)),
         {"type": "Text", "text": "", "fontSize": 34, "alignment": "MiddleLeft", "color": "#ffe082",
          "raycastTarget": False}]))
-    return out
+    return combat.extend_controls(out, ids, player)
 
 
 def manager(ids, scene):
@@ -327,8 +329,8 @@ def main():
 
     with open(SCENE) as f:
         scene = json.load(f)
-    kept = [o for o in scene["objects"] if o["id"] not in ID_RANGE]
-    scene["objects"] = kept + objs
+    kept = [o for o in scene["objects"] if o["id"] not in ID_RANGE and o["id"] not in combat.ID_RANGE]
+    scene["objects"] = kept + objs + combat.scene_objects()
     write_json(SCENE, scene)
 
 

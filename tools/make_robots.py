@@ -834,7 +834,9 @@ def main():
         write_robot(spec)
     write_weapons()
     write_clips()
-    write_json("controllers/Robot.json", controller())
+    import make_attack_clips  # the attack clips, slots and states (tools/make_attack_clips.py)
+    make_attack_clips.write_clips()
+    write_json("controllers/Robot.json", make_attack_clips.extend_controller(controller()))
     write_json("rigs/Robot.json", avatar())
 
 

@@ -5,17 +5,23 @@
 #include "platform/physics/Collider.h"
 #include "player/PlayerController.h"
 
-using namespace engine;
-
 void HitBoxDamage::Awake() { Control = gameObject().GetComponentInParent<PlayerController>(); }
 
-void HitBoxDamage::OnTriggerEnter(Collider& other) {
-    GameObject& struck = other.gameObject();
+void HitBoxDamage::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& struck = other.gameObject();
     if (struck.layer != LayerNumber || !Attack) return;
-    if (!Control) return;
-    Control->Target = &struck;
-    Attack = false;  // one armed swing deals at most one hit
-    if (IsSpecial) TriggerEnter.Invoke();
-    else if (auto* a = struck.GetComponent<Animator>()) a->SetTrigger("Hit");
-    Control->GiveDamage(DamageAmount);
+    // A hit box made before its robot's controller (built in code rather than loaded) finds it now.
+    if (!Control) Control = gameObject().GetComponentInParent<PlayerController>();
+    PlayerController* control = Control;
+    if (control) control->Target = &struck;
+    // One armed swing deals at most one hit, even when it sweeps through several enemies.
+    Attack = false;
+    if (IsSpecial) {
+        TriggerEnter.Invoke();
+    } else if (auto* anim = struck.GetComponent<engine::Animator>(); anim && anim->HasParameter("Hit")) {
+        // An enemy without an animator (or without a "Hit" reaction) still takes the damage below.
+        anim->SetTrigger("Hit");
+    }
+    if (ImpactSound) ImpactSound->Play();
+    if (control) control->GiveDamage(DamageAmount);
 }

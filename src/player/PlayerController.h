@@ -20,6 +20,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Sprite.h"
 #include "player/ColliderType.h"
+#include "platform/render/WeaponTrail.h"
 
 namespace engine {
 class AudioSource;
@@ -77,7 +78,7 @@ public:
     std::vector<AnimationOverrideBaseAttack> BaseAttackAnimationOverrideController;
     int maxSpecialState = 3;  // number of special attacks to draw from, >= 1
     std::vector<AnimationOverride> SpecialAnimationOverrideController;
-    engine::Ref<engine::TrailRenderer> Trail;  // sword trail
+    engine::Ref<engine::WeaponTrail> Trail;  // sword trail (emit switch over its trail renderer)
     engine::Ref<engine::GameObject> Sword;     // shown only for the Sword type
     engine::Ref<engine::Transform> playerUperBody;    // upper-body bone bent in aim mode; empty: the rig's chest
     engine::Vector3 uperBodyRotation{0, 0, 0};        // local Euler degrees of that bone in aim mode; z computed
@@ -86,6 +87,7 @@ public:
     std::vector<engine::Ref<engine::Transform>> camTargetObject;  // camera mounts; [1] is the aim mount
     float camShakeBackSpeed = 5;  // per second: rate the rig's local offset returns to its mount in aim mode
     std::shared_ptr<engine::AudioClip> leftFootStep, rightFootStep;
+    std::shared_ptr<engine::AudioClip> gunLoop;  // loops on myAudio while a burst runs; optional
     float Range = 100;  // aim ray length, units, > 0
     engine::Color Red{1, 0.2f, 0.2f, 1};    // crosshair over a live enemy
     engine::Color Green{0.3f, 1, 0.3f, 1};  // crosshair otherwise
@@ -108,6 +110,7 @@ public:
     static constexpr float k_GunResetAngle = 80;  // degrees between view and gun beyond which the gun resets
 
     void OnEnable() override;
+    void OnDisable() override;  // (PlayerControllerAttacks.cpp) ends a strike cut short
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
@@ -133,8 +136,18 @@ public:
     int GiveIndex(ColliderType type) const;
     int GiveIndex(const engine::AnimatorStateInfo& info) const;
     void GiveDamage(float Damage);
+    void SpecialAttack();         // the special-attack button: a random special 1..maxSpecialState
+    void SpecialAttack(int Num);  // special number Num, 1..SpecialAnimationOverrideController size
+    void SpecialAttackNumber(int Num) { SpecialAttack(Num); }  // bindable name of the fixed-number form
+    void RemoveAllListenerForSpecial();
     void SpecialDamage(float Damage);
     void Hit();
+    // Animation-event receivers of the strikes.
+    void LeftFoot();
+    void RightFoot();
+    void ShowTrail(float timeScale);
+    void HideTrail();
+    bool slowMotion() const { return slowMotion_ > 0.f; }  // a strike's slow motion is running
 
     // --- aim mode and the gun (PlayerControllerShooting.cpp) ---
     void GroundShootingMode();
@@ -146,14 +159,18 @@ public:
            missileButton, TransformBtn, disableControlles, jumpBtn, overRideSprite, overrideController,
            BaseAttackAnimationOverrideController, maxSpecialState, SpecialAnimationOverrideController, Trail, Sword,
            playerUperBody, uperBodyRotation, dumyUperRotation, mainCam, camTargetObject, camShakeBackSpeed,
-           leftFootStep, rightFootStep, Range, Red, Green)
-    METHODS(PlayerController, UpdateEnum, UpdateUIAccordingToType, EnableAllControlles, DisableAllControlles,
-            RetrieveAllCollider, DisableAllCollider, GiveDamage, SpecialDamage, Hit, GroundShootingMode, ShootBullet,
-            StopFiring)
+           leftFootStep, rightFootStep, gunLoop, Range, Red, Green)
+    // Bindable operations (buttons, animation events, messages, script `call`), written out in
+    // PlayerControllerAttacks.cpp because SpecialAttack is overloaded: "SpecialAttack" binds the
+    // random form, "SpecialAttackNumber" the fixed one.
+    using MethodsOwner = PlayerController;
+    static void VisitMethods(engine::MethodTable& t);
 
 private:
     static void Show(const engine::Ref<engine::GameObject>& o, bool on);
     void SetCrossHairColor(const engine::Color& c);
+    void EndSlowMotion();
+    float slowMotion_ = 0.f;  // the time scale a strike set and still owns; 0 when none
 };
 
 ENUM_NAMES(PlayerController::AttackType, Melee, Shoot, Sword)

@@ -1,30 +1,35 @@
-// PlayerController: aim mode (over-the-shoulder camera, gun, crosshair) and the gun's bursts.
+// PlayerController: aim mode (entering and leaving, with every control it shows and hides) and the
+// gun's bursts. Run from button presses (input phase) and from the fire-button handling (Update).
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/io/Settings.h"
+#include "platform/input/CameraLook.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Sprite.h"
+#include "platform/io/Settings.h"
+#include "platform/ui/Image.h"
 #include "player/FollowCamera.h"
 #include "player/PlayerController.h"
 #include "player/ThirdPersonUserControl.h"
 
-using namespace engine;
-
 void PlayerController::GroundShootingMode() {
-    Transform* rig = mainCam.get();
-    FollowCamera* follow = rig ? rig->gameObject().GetComponent<FollowCamera>() : nullptr;
-    Image* toggle = fireModeBtn.get() ? fireModeBtn->gameObject().GetComponent<Image>() : nullptr;
     if (!shootingMode) {
         shootingMode = true;
         Attack = AttackType::Shoot;
         orbitX = transform().eulerAngles().y;
-        orbitY = 0;
+        orbitY = 0.f;
         if (tpu) tpu->takeHorizontalInput = false;
-        if (follow) follow->SetEnabled(false);
-        if (rig && camTargetObject.size() > 1 && camTargetObject[1].get()) {
-            rig->SetParent(camTargetObject[1].get(), false);
-            rig->SetLocalPosition(Vector3(0.f));
-            rig->SetLocalRotation(Quat::Identity());
+        if (engine::Transform* rig = mainCam.get()) {
+            if (auto* follow = rig->gameObject().GetComponent<FollowCamera>()) follow->SetEnabled(false);
+            if (auto* look = rig->gameObject().GetComponent<engine::CameraLook>()) {
+                look->ResetLook();
+                look->SetEnabled(true);
+            }
+            if (camTargetObject.size() > 1 && camTargetObject[1]) {
+                rig->SetParent(camTargetObject[1].get(), false);
+                rig->SetLocalPosition({0, 0, 0});
+                rig->SetLocalRotation({1, 0, 0, 0});
+            }
         }
         if (anime) anime->SetBool("Aim", true);
         Show(touchPannal, true);
@@ -34,8 +39,9 @@ void PlayerController::GroundShootingMode() {
         Show(FireBulletButton, true);
         Show(PunchButton, false);
         Show(stompButton, false);
-        if (toggle) toggle->overrideSprite = overRideSprite;
-        if (Settings::GetInt("bazokaActivated", 0) == 1) Show(missileButton, true);
+        if (fireModeBtn)
+            if (auto* img = fireModeBtn->gameObject().GetComponent<engine::Image>()) img->overrideSprite = overRideSprite;
+        if (engine::Settings::GetInt("bazokaActivated", 0) == 1) Show(missileButton, true);
         Show(gunMesh, true);
         DisableAllControlles();
         return;
@@ -43,22 +49,26 @@ void PlayerController::GroundShootingMode() {
     shootingMode = false;
     Attack = AttackType::Melee;
     if (tpu) tpu->takeHorizontalInput = true;
-    if (rig) rig->SetParent(nullptr, true);
-    if (follow) follow->SetEnabled(true);
+    if (engine::Transform* rig = mainCam.get()) {
+        rig->SetParent(nullptr, true);
+        if (auto* look = rig->gameObject().GetComponent<engine::CameraLook>()) look->SetEnabled(false);
+        if (auto* follow = rig->gameObject().GetComponent<FollowCamera>()) follow->SetEnabled(true);
+    }
     if (anime) anime->SetBool("Aim", false);
     Show(touchPannal, false);
     Show(crossHair, false);
     Show(FireBulletButton, false);
     Show(PunchButton, true);
     Show(stompButton, true);
-    if (toggle) toggle->overrideSprite = nullptr;
+    if (fireModeBtn)
+        if (auto* img = fireModeBtn->gameObject().GetComponent<engine::Image>()) img->overrideSprite.reset();
     Show(missileButton, false);
     Show(gunMesh, false);
     Show(jumpBtn, true);
     Show(TransformBtn, true);
-    if (GameObject* ch = crossHair.get()) ch->transform().SetLocalPosition(Vector3(0.f));
-    if (Transform* d = dumyUperRotation.get()) d->SetLocalRotation(Quat::Identity());
-    if (ParticleSystem* b = bullets.get()) b->transform().SetLocalRotation(Quat::Identity());
+    if (crossHair) crossHair->transform().SetLocalPosition({0, 0, 0});
+    if (dumyUperRotation) dumyUperRotation->SetLocalEulerAngles({0, 0, 0});
+    if (bullets) bullets->transform().SetLocalEulerAngles({0, 0, 0});
     EnableAllControlles();
 }
 
@@ -66,15 +76,21 @@ void PlayerController::ShootBullet() {
     groundShooting = true;
     if (anime) anime->SetBool("Shoot", true);
     GiveDamage(DamageShooting);
-    if (ParticleSystem* b = bullets.get()) b->Play();
-    if (ParticleSystem* m = muzzle.get()) m->Play();
+    if (bullets) bullets->Play();
+    if (muzzle) muzzle->Play();
+    if (myAudio && gunLoop) {
+        myAudio->clip = gunLoop;
+        myAudio->loop = true;
+        myAudio->Play();
+    }
 }
 
 void PlayerController::StopFiring() {
     groundShooting = false;
     if (anime) anime->SetBool("Shoot", false);
-    if (ParticleSystem* b = bullets.get()) b->Stop();
-    if (ParticleSystem* m = muzzle.get()) m->Stop();
-    if (Transform* gun = bulletSpawnPoint.get(); gun && gun->childCount() > 0)
-        gun->GetChild(0)->SetLocalPosition(Vector3(0.f));
+    if (bullets) bullets->Stop();
+    if (muzzle) muzzle->Stop();
+    if (bulletSpawnPoint && bulletSpawnPoint->childCount() > 0)
+        bulletSpawnPoint->GetChild(0)->SetLocalPosition({0, 0, 0});
+    if (myAudio && gunLoop && myAudio->clip == gunLoop) myAudio->Stop();
 }
