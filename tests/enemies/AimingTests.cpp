@@ -110,14 +110,14 @@ TEST_F(Aiming, ADeadEnemyStopsFiringAtOnceAndKillsNobody) {
     auto* hm = robot->GetComponent<HealthManager>();
     Run(1.f);
     ASSERT_GT(Shots(), 0);
-    ASSERT_LT(hm->Health, 100.f) << "alive, it hits";
+    ASSERT_LT(hm->playerHealth, 100.f) << "alive, it hits";
     health->ReceiveDamage(1000);
     const int shotsAtDeath = Shots();
     Run(0.5f);  // the shots already flying arrive
-    const float healthAfterFlight = hm->Health;
+    const float healthAfterFlight = hm->playerHealth;
     Run(0.45f);
     EXPECT_EQ(Shots(), shotsAtDeath) << "no shot after death, whatever asks";
-    EXPECT_FLOAT_EQ(hm->Health, healthAfterFlight);
+    EXPECT_FLOAT_EQ(hm->playerHealth, healthAfterFlight);
     controller->LaunchWeapon(0);
     controller->LaunchBullets();
     EXPECT_EQ(Shots(), shotsAtDeath);

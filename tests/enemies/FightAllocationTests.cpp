@@ -25,7 +25,7 @@ TEST_F(FightAllocation, AFightFrameAllocatesNothing) {
     GameObject* robot = PlayerForm("Robot", {0, 0, 0});
     robot->AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
     auto* hm = robot->GetComponent<HealthManager>();
-    hm->Health = 1e6f;
+    hm->playerHealth = 1e6f;
     auto bullet = Template("templates/test/Bullet.json", nlohmann::json::array({{
         {"id", 1}, {"name", "Bullet"},
         {"components", nlohmann::json::array({
@@ -49,12 +49,12 @@ TEST_F(FightAllocation, AFightFrameAllocatesNothing) {
     Step();
     WeaponPool::Prewarm(bullet, 120);
     Run(4.f);  // warm-up: the chase closes in, the first volleys fill the pool's lists
-    const float before = hm->Health;
+    const float before = hm->playerHealth;
     g_counter.Reset();
     g_counter.Resume();
     Run(3.f);
     g_counter.Pause();
-    EXPECT_LT(hm->Health, before) << "the robot is being hit";
+    EXPECT_LT(hm->playerHealth, before) << "the robot is being hit";
     EXPECT_EQ(g_counter.count(), 0);
 }
 
