@@ -21,7 +21,7 @@ FX = "models/enemies/EnemyFx.gltf#"
 # ---------------------------------------------------------------- colours
 GUNMETAL = [0.13, 0.13, 0.15, 1]
 ARMOUR = [0.22, 0.21, 0.23, 1]
-BLOOD = [0.62, 0.05, 0.04, 1]
+VIOLET = [0.36, 0.08, 0.5, 1]     # the enemy faction's colour: no player robot wears it
 EMBER = [1.0, 0.18, 0.08, 1]      # glowing eyes and vents (unlit)
 HAZARD = [0.85, 0.62, 0.05, 1]
 RUBBER = [0.06, 0.06, 0.06, 1]
@@ -263,14 +263,14 @@ def enemy_robot():
     g = Gltf()
     dark = g.material("EnemyArmour", ARMOUR)
     metal = g.material("EnemyGunmetal", GUNMETAL)
-    red = g.material("EnemyRed", BLOOD)
+    violet = g.material("EnemyViolet", VIOLET)
     glow = g.material("EnemyGlow", EMBER, unlit=True)
     root = g.node("EnemyRobot")
     hips = g.node("Hips", root, (0, 1.05, 0), parts=[(box((0.52, 0.24, 0.36)), metal),
-                                                   (box((0.3, 0.1, 0.05), (0, 0.02, 0.19)), red)])
+                                                   (box((0.3, 0.1, 0.05), (0, 0.02, 0.19)), violet)])
     torso = g.node("Torso", hips, (0, 0.2, 0), parts=[
         (box((0.86, 0.56, 0.5), (0, 0.3, 0)), dark),                      # chest
-        (box((0.6, 0.3, 0.06), (0, 0.34, 0.27)), red),                     # chest plate
+        (box((0.6, 0.3, 0.06), (0, 0.34, 0.27)), violet),                     # chest plate
         (box((0.5, 0.06, 0.03), (0, 0.3, 0.31)), glow),                    # glowing vent
         (box((0.5, 0.2, 0.4), (0, 0.02, 0)), metal),                       # waist
         (box((0.7, 0.4, 0.2), (0, 0.35, -0.32)), metal),                   # back pack
@@ -282,29 +282,29 @@ def enemy_robot():
         (box((0.34, 0.26, 0.36), (0, 0.1, 0)), dark),
         (box((0.36, 0.07, 0.06), (0, 0.12, 0.18)), glow),                  # visor slit
         (box((0.2, 0.06, 0.1), (0, -0.01, 0.17)), metal),                  # jaw
-        (cone(0.05, 0.3, "y", (0.13, 0.34, -0.05), rot=q_axis((1, 0, 0), -25)), red),   # horns
-        (cone(0.05, 0.3, "y", (-0.13, 0.34, -0.05), rot=q_axis((1, 0, 0), -25)), red)])
+        (cone(0.05, 0.3, "y", (0.13, 0.34, -0.05), rot=q_axis((1, 0, 0), -25)), violet),   # horns
+        (cone(0.05, 0.3, "y", (-0.13, 0.34, -0.05), rot=q_axis((1, 0, 0), -25)), violet)])
     for side, x in (("L", 1), ("R", -1)):
         sh = g.node("Shoulder." + side, torso, (0.52 * x, 0.46, 0), parts=[
-            (box((0.32, 0.22, 0.4), (0.04 * x, 0.06, 0)), red),
+            (box((0.32, 0.22, 0.4), (0.04 * x, 0.06, 0)), violet),
             (cone(0.07, 0.32, "y", (0.08 * x, 0.3, 0.08), rot=q_axis((0, 0, 1), -20 * x)), metal),  # spikes
             (cone(0.07, 0.28, "y", (0.08 * x, 0.28, -0.1), rot=q_axis((0, 0, 1), -20 * x)), metal)])
         arm = [(box((0.17, 0.46, 0.18), (0.04 * x, -0.3, 0)), dark),
                (box((0.2, 0.34, 0.22), (0.04 * x, -0.68, 0)), metal)]
         if side == "R":  # the arm cannon
             arm += [(cylinder(0.12, 0.7, "z", (0.04 * x, -0.84, 0.2)), metal),
-                    (cylinder(0.15, 0.12, "z", (0.04 * x, -0.84, 0.5)), red),
+                    (cylinder(0.15, 0.12, "z", (0.04 * x, -0.84, 0.5)), violet),
                     (cylinder(0.07, 0.04, "z", (0.04 * x, -0.84, 0.57)), glow)]
         else:  # claws
-            arm += [(cone(0.04, 0.22, "y", (0.04 * x + dx, -0.95, 0.04), rot=q_axis((1, 0, 0), 180)), red)
+            arm += [(cone(0.04, 0.22, "y", (0.04 * x + dx, -0.95, 0.04), rot=q_axis((1, 0, 0), 180)), violet)
                     for dx in (-0.06, 0.0, 0.06)]
         g.node("Arm." + side, sh, (0, 0, 0), parts=arm)
         leg = g.node("Leg." + side, hips, (0.18 * x, -0.08, 0), parts=[
             (box((0.2, 0.5, 0.22), (0, -0.24, 0)), dark),
-            (box((0.22, 0.12, 0.2), (0, -0.02, 0.04)), red)])
+            (box((0.22, 0.12, 0.2), (0, -0.02, 0.04)), violet)])
         g.node("Shin." + side, leg, (0, -0.48, 0), parts=[
             (box((0.16, 0.48, 0.18), (0, -0.22, -0.02)), metal),
-            (box((0.2, 0.16, 0.1), (0, -0.04, 0.1)), red),                 # knee guard
+            (box((0.2, 0.16, 0.1), (0, -0.04, 0.1)), violet),                 # knee guard
             (box((0.26, 0.1, 0.44), (0, -0.47, 0.06)), dark)])              # foot
     # clips
     def rot(node, times, eulers):
@@ -388,7 +388,7 @@ def wheels(g, parent, rubber, hub, xs, zs, radius=0.42, width=0.3, y=0.42):
 
 def enemy_car():
     g = Gltf()
-    body = g.material("EnemyCarBody", [0.18, 0.02, 0.03, 1])
+    body = g.material("EnemyCarBody", [0.2, 0.06, 0.28, 1])
     black = g.material("EnemyCarBlack", GUNMETAL)
     rubber = g.material("EnemyCarTyre", RUBBER)
     glow = g.material("EnemyGlow", EMBER, unlit=True)
@@ -411,11 +411,11 @@ def enemy_car():
 
     t = Gltf()
     black = t.material("EnemyCarBlack", GUNMETAL)
-    red = t.material("EnemyRed", BLOOD)
+    violet = t.material("EnemyViolet", VIOLET)
     glow = t.material("EnemyGlow", EMBER, unlit=True)
     t.node("EnemyTurret", parts=[
         (cylinder(0.55, 0.3, "y", (0, 0.15, 0)), black),
-        (box((0.7, 0.4, 0.8), (0, 0.45, 0)), red),
+        (box((0.7, 0.4, 0.8), (0, 0.45, 0)), violet),
         (cylinder(0.09, 1.3, "z", (0.16, 0.5, 0.9)), black),
         (cylinder(0.09, 1.3, "z", (-0.16, 0.5, 0.9)), black),
         (cylinder(0.05, 0.04, "z", (0.16, 0.5, 1.56)), glow),
@@ -427,7 +427,7 @@ def enemy_heavy():
     g = Gltf()
     hull = g.material("HeavyHull", [0.2, 0.21, 0.19, 1])
     black = g.material("EnemyGunmetal", GUNMETAL)
-    red = g.material("EnemyRed", BLOOD)
+    violet = g.material("EnemyViolet", VIOLET)
     hazard = g.material("EnemyHazard", HAZARD)
     glow = g.material("EnemyGlow", EMBER, unlit=True)
     rubber = g.material("HeavyTrack", RUBBER)
@@ -440,18 +440,18 @@ def enemy_heavy():
     turret = g.node("HeavyTurret", root, (0, 1.8, -0.2), parts=[
         (box((2.4, 0.9, 2.2), (0, 0.45, 0)), hull),
         (box((1.2, 0.18, 0.05), (0, 0.6, 1.11)), glow),                 # sensor strip
-        (box((0.6, 0.5, 0.6), (0, 1.05, -0.3)), red),                   # command dome
+        (box((0.6, 0.5, 0.6), (0, 1.05, -0.3)), violet),                   # command dome
         (cylinder(0.05, 1.2, "y", (0.5, 1.4, -0.8)), black)])           # antenna
     for x in (1.45, -1.45):
         # a rotary gun on each side
         g.node("Minigun" + ("L" if x > 0 else "R"), turret, (x, 0.5, 0.4), parts=[
-            (box((0.5, 0.5, 0.9), (0, 0, 0)), red)] + [
+            (box((0.5, 0.5, 0.9), (0, 0, 0)), violet)] + [
             (cylinder(0.06, 1.3, "z", (0.12 * math.cos(a), 0.12 * math.sin(a), 1.0)), black)
             for a in [k * math.pi / 3 for k in range(6)]])
         # a rocket pod above it
         g.node("Pod" + ("L" if x > 0 else "R"), turret, (x * 0.75, 1.2, 0.3), parts=[
             (box((0.7, 0.55, 1.0), (0, 0, 0)), black)] + [
-            (cylinder(0.1, 0.06, "z", (dx, dy, 0.5)), red) for dx in (-0.17, 0.17) for dy in (-0.13, 0.13)])
+            (cylinder(0.1, 0.06, "z", (dx, dy, 0.5)), violet) for dx in (-0.17, 0.17) for dy in (-0.13, 0.13)])
     g.write("models/enemies/EnemyHeavy.gltf")
 
 
@@ -487,7 +487,7 @@ def effects_model():
     g = Gltf()
     tracer = g.material("Tracer", [1.0, 0.55, 0.1, 1], unlit=True)
     rocket_body = g.material("RocketBody", [0.7, 0.7, 0.68, 1])
-    rocket_tip = g.material("RocketTip", BLOOD)
+    rocket_tip = g.material("RocketTip", VIOLET)
     flame = g.material("RocketFlame", [1.0, 0.6, 0.15, 1], unlit=True)
     g.material("Laser", [1.0, 0.15, 0.1, 0.85], unlit=True, blend=True)
     g.material("Fire", [1.0, 0.55, 0.12, 0.9], unlit=True, blend=True)
@@ -507,7 +507,8 @@ def effects_model():
 
 
 # ---------------------------------------------------------------- templates
-def obj(id_, name, components, tag=None, layer=None, parent=None, position=None, rotation=None, active=None):
+def obj(id_, name, components, tag=None, layer=None, parent=None, position=None, rotation=None, active=None,
+        scale=None):
     o = {"id": id_, "name": name}
     if tag:
         o["tag"] = tag
@@ -521,6 +522,8 @@ def obj(id_, name, components, tag=None, layer=None, parent=None, position=None,
         o["rotation"] = rotation
     if active is not None:
         o["active"] = active
+    if scale is not None:
+        o["scale"] = scale
     o["components"] = components
     return o
 
@@ -652,7 +655,7 @@ def clean(components):
 def enemy_templates():
     template("EnemyRobot", [
         obj(1, "EnemyRobot", clean([
-            {"type": "CapsuleCollider", "center": [0, 1.05, 0], "radius": 0.55, "height": 2.2},
+            {"type": "CapsuleCollider", "center": [0, 1.3, 0], "radius": 0.65, "height": 2.7},
             {"type": "NavMeshAgent", "speed": 3.5, "acceleration": 20, "angularSpeed": 360, "radius": 0.7,
              "height": 2.2, "stoppingDistance": 1.0},
             {"type": "Animator", "controller": "controllers/enemies/EnemyRobot.json"},
@@ -662,9 +665,11 @@ def enemy_templates():
             {"type": "WeaponController", "TargetTag": ENEMY_TARGETS},
             {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 70.0, "EnemyObject": True},
             marker([1, 0.15, 0.1, 1])]), tag="Enemy", layer=10),
-        obj(2, "Model", [{"type": "ModelInstance", "model": "models/enemies/EnemyRobot.gltf"}], parent=1),
+        # A head taller than the player's robots.
+        obj(2, "Model", [{"type": "ModelInstance", "model": "models/enemies/EnemyRobot.gltf"}], parent=1,
+            scale=[1.25, 1.25, 1.25]),
         obj(3, "Gun", [launcher("templates/enemies/RayShot.json", 0.45, ["sounds/enemy_laser.wav"], spread=1.5)],
-            parent=1, position=[0.56, 1.45, 1.0])])
+            parent=1, position=[0.7, 1.8, 1.25])])
 
     template("EnemyCar", [
         obj(1, "EnemyCar", clean([
@@ -726,7 +731,7 @@ def enemy_templates():
 # Closed loops along the roads (main road north-south through x = 0, cross road east-west at z = 70),
 # driving on the right; each corner is a U-turn at the road's end.
 TRAFFIC_LOOPS = [
-    [[3, 0, 5], [3, 0, 140], [0, 0, 146], [-3, 0, 140], [-3, 0, 5], [0, 0, -1]],
+    [[3.5, 0, 8], [3.5, 0, 140], [0, 0, 146], [-3.5, 0, 140], [-3.5, 0, 8], [0, 0, 2]],
     [[-85, 0, 67], [85, 0, 67], [90, 0, 70], [85, 0, 73], [-85, 0, 73], [-90, 0, 70]],
 ]
 

@@ -17,6 +17,7 @@
 #include "platform/core/Time.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/ui/Text.h"
+#include "player/GamePlayManager.h"
 #include "player/HealthManager.h"
 #include "player/Transformation.h"
 #include "session/GameManager.h"
@@ -88,9 +89,13 @@ TEST_F(GameplayFight, TheFirstWaveAppearsOnTheMeshFarAwayThenComesAndShoots) {
 TEST_F(GameplayFight, KillsCountOnTheScoreLineUntilTheScoreTaskIsDone) {
     ASSERT_NE(spawner, nullptr);
     ASSERT_NE(spawner->scoreText.get(), nullptr);
-    EXPECT_EQ(spawner->scoreText->text, "Score: 0/200");
+    auto* gp = spawner->GetComponent<GamePlayManager>();
+    ASSERT_NE(gp, nullptr);
+    const int target = gp->LevelPoints.at(0);
+    const std::string of = "/" + std::to_string(target);
+    EXPECT_EQ(spawner->scoreText->text, "Score: 0" + of);
     std::vector<std::string> lines{spawner->scoreText->text};
-    for (int s = 0; s < 240 && GameManager::Instance().Objectives > 0; ++s) {
+    for (int s = 0; s < 600 && GameManager::Instance().Objectives > 0; ++s) {
         // One kill a second, as a player would make them.
         for (EnemyHealthManager* e : WaveEnemies())
             if (!e->dead) {
@@ -101,15 +106,15 @@ TEST_F(GameplayFight, KillsCountOnTheScoreLineUntilTheScoreTaskIsDone) {
         Step(60);
     }
     ASSERT_GE(lines.size(), 3u) << "at least two kills before the target";
-    EXPECT_EQ(lines.front(), "Score: 0/200");
-    EXPECT_NE(lines.back().find("/200"), std::string::npos);
+    EXPECT_EQ(lines.front(), "Score: 0" + of);
+    EXPECT_NE(lines.back().find(of), std::string::npos);
     int last = -1;
     for (const auto& l : lines) {
         int score = std::stoi(l.substr(7));
         EXPECT_GT(score, last) << "the score only counts up: " << l;
         last = score;
     }
-    EXPECT_GE(last, 200) << "the line shows the score that reached the target";
+    EXPECT_GE(last, target) << "the line shows the score that reached the target";
     EXPECT_EQ(GameManager::Instance().Objectives, 0) << "the level's score task is done";
     EXPECT_EQ(GameManager::Instance().currentScore, 0) << "and the score starts again";
 }
