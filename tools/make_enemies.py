@@ -755,7 +755,8 @@ def scene_objects(has_manager):
     n = 0
     for loop, points in enumerate(TRAFFIC_LOOPS):
         for k in range(2):
-            objs.append({"id": 6100 + n, "template": "templates/enemies/Traffic%s.json" % names[n % 3],
+            objs.append({"id": 6100 + n, "name": "Traffic %d" % (n + 1),
+                         "template": "templates/enemies/Traffic%s.json" % names[n % 3],
                          "overrides": {"WaypointDriver": {"Waypoints": points, "StartIndex": k * len(points) // 2}}})
             n += 1
     # Loose barrels that blasts throw about (layer 8).

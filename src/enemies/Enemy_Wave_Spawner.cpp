@@ -62,7 +62,12 @@ void Enemy_Wave_Spawner::Spawn_Enemy_Wave() {
         return;
     }
     const auto& tpl = Enemy_types[size_t(Random::Range(0, int(Enemy_types.size())))];
-    if (tpl) engine::Instantiate(*tpl, position, TemplateRotation(*tpl));
+    if (tpl) {
+        if (GameObject* e = engine::Instantiate(*tpl, position, TemplateRotation(*tpl))) {
+            // A name of its own, so a script or the inspector can reach this enemy ("Wave Enemy 3").
+            e->name = "Wave Enemy " + std::to_string(++released_);
+        }
+    }
     ++enemies_spawned;
     if (enemies_spawned == RandEnemyVal) enemies_spawned = 0;
     else StartSequence(SpawnDelay());

@@ -46,4 +46,5 @@ private:
 
     GamePlayManager* gp_ = nullptr;
     int giveUps_ = 0;
+    int released_ = 0;  // enemies created by this spawner so far
 };
