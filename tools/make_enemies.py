@@ -623,12 +623,9 @@ def health(hp, reward, **kw):
     return h
 
 
-# The minimap's marker component, once the minimap is part of the game (None: no markers yet).
-MINIMAP_MARKER = None
-
-
-def marker(color):
-    return {"type": MINIMAP_MARKER, "color": color} if MINIMAP_MARKER else None
+def marker(color, size=4.0):
+    """The enemy's dot on the minimap."""
+    return {"type": "MinimapMarker", "color": color, "size": size}
 
 
 def car_explosion(id_, parent, y=1.0):

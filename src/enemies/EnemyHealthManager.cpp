@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/MinimapMarker.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/GamePlayManager.h"
@@ -26,7 +27,7 @@ void EnemyHealthManager::Start() {
 }
 
 void EnemyHealthManager::RemoveMarker() {
-    // The minimap marker on the enemy, asked to go at once.
+    if (auto* marker = gameObject().GetComponentInChildren<MinimapMarker>(true)) marker->Remove();
 }
 
 void EnemyHealthManager::ReceiveDamage(float amount) {

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MinimapMarker.h"
 #include "session/GameManager.h"
 
 using namespace engine;
@@ -122,13 +123,13 @@ TEST_F(EnemyHealth, DropsAreCoinsAndHealthPacksInEqualMeasure) {
 TEST_F(EnemyHealth, EachKindDiesItsOwnWay) {
     struct Case {
         bool enemyCar, trafficCar;
-        bool deadBool, explosionShown, ownRemoved, vehicleHidden;
+        bool deadBool, explosionShown, markerGone, ownRemoved, vehicleHidden;
         const char* what;
     } cases[] = {
-        {false, false, true, false, true, false, "enemy robot"},
-        {true, false, false, true, true, false, "enemy car"},
-        {false, true, false, true, false, true, "traffic car"},
-        {true, true, false, true, false, true, "both flags: car death, traffic removal"},
+        {false, false, true, false, true, true, false, "enemy robot"},
+        {true, false, false, true, true, true, false, "enemy car"},
+        {false, true, false, true, false, false, true, "traffic car: no marker to remove"},
+        {true, true, false, true, true, false, true, "both flags: car death, traffic removal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,11 +144,14 @@ TEST_F(EnemyHealth, EachKindDiesItsOwnWay) {
         h->EnemyCar = c.enemyCar;
         h->TrafficCar = c.trafficCar;
         h->explosion = boom;
+        auto* marker = hull->AddComponent<MinimapMarker>();
         Step();
+        ASSERT_TRUE(marker->shown());
         Ref<GameObject> hullRef = hull;
         h->ReceiveDamage(1000);
         EXPECT_EQ(anim->GetBool("Dead"), c.deadBool);
         EXPECT_EQ(boom->activeSelf(), c.explosionShown);
+        EXPECT_EQ(!marker->shown(), c.markerGone) << "the minimap dot goes at once";
         Run(1.1f);
         EXPECT_EQ(!hullRef, c.ownRemoved);
         EXPECT_EQ(!vehicle->activeSelf(), c.vehicleHidden);

@@ -37,7 +37,12 @@ protected:
         EXPECT_TRUE(t.engine().scenes().LoadNow("GamePlay"));
         Step();
         forms = scene().FindObjectOfType<Transformation>();
-        robot = forms ? forms->currentPlayer.get() : nullptr;
+        if (!forms) {
+            // A scene whose form switcher is not laid out yet: one naming the robot stands in.
+            forms = scene().CreateObject("Transformation")->AddComponent<Transformation>();
+            forms->currentPlayer = GameObject::Find("Player");
+        }
+        robot = forms->currentPlayer.get();
         spawner = scene().FindObjectOfType<Enemy_Wave_Spawner>();
     }
     ~GameplayFight() override { Time::timeScale = 1.f; }
