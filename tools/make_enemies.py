@@ -598,7 +598,7 @@ def weapon_templates():
         {"type": "MoverMissile", "Speed": 2000.0, "SpeedMax": 3200.0, "SpeedMult": 900.0, "Noise": [1.5, 1.5, 1.5],
          "Seeker": True, "Damping": 2.5, "DistanceLock": 90, "DurationLock": 20, "TargetLockDirection": 0.3,
          "LifeTime": 4.0},
-        {"type": "Damage", "Damage": 12, "Explosive": True, "ExplosionRadius": 6.0, "ExplosionForce": 900.0,
+        {"type": "Damage", "Damage": 12, "Explosive": True, "ExplosionRadius": 6.0, "ExplosionForce": 300.0,
          "IgnoreTag": ENEMY_SIDE, "TargetTag": ENEMY_TARGETS, "Effect": "templates/enemies/Explosion.json"}])])
     template("RayShot", [obj(1, "EnemyRayShot", [
         {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]], "startWidth": 0.14, "endWidth": 0.06,
@@ -726,9 +726,9 @@ def enemy_templates():
 
 # ---------------------------------------------------------------- the gameplay scene's part
 # Closed loops along the roads (main road north-south through x = 0, cross road east-west at z = 70),
-# driving on the right; each corner is a U-turn at the road's end.
+# driving on the right; each corner is a U-turn at the road's end, clear of the robot's spawn (0, 0, 2).
 TRAFFIC_LOOPS = [
-    [[3.5, 0, 8], [3.5, 0, 140], [0, 0, 146], [-3.5, 0, 140], [-3.5, 0, 8], [0, 0, 2]],
+    [[3.5, 0, -18], [3.5, 0, 140], [0, 0, 146], [-3.5, 0, 140], [-3.5, 0, -18], [0, 0, -24]],
     [[-85, 0, 67], [85, 0, 67], [90, 0, 70], [85, 0, 73], [-85, 0, 73], [-90, 0, 70]],
 ]
 
