@@ -1,5 +1,7 @@
 #include "Benchmarks.h"
 
+#include "FightBenchmark.h"
+
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -37,6 +39,9 @@ struct Builtins {
         });
         // The game's own gameplay scene, level 1, as a player would start it.
         RegisterBenchmark("gameplay", [](engine::Engine& e) { return e.scenes().LoadNow("GamePlay"); });
+        // The same with a fight: 20 or 200 enemies chasing and shooting the robot.
+        RegisterBenchmark("gameplay-20", [](engine::Engine& e) { return SetUpFight(e, 20); });
+        RegisterBenchmark("gameplay-200", [](engine::Engine& e) { return SetUpFight(e, 200); });
     }
 };
 

@@ -1,6 +1,7 @@
 // One line per module: its RegisterXTypes() function (component types, asset loaders, script commands).
 #include "RegisterTypes.h"
 
+#include "enemies/EnemyTypes.h"
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "platform/animation/RegisterAnimationTypes.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     RegisterPlayerTypes();
     RegisterFormTypes();
     RegisterCombatTypes();
+    RegisterEnemyTypes();
 }
 
 }  // namespace app

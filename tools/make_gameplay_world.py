@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the block-out world of the gameplay scene (sun, ground, roads and a city block; the camera
-rig and the robot come from tools/make_player_scene.py) into content/scenes/GamePlay.json, replacing the objects with ids 2000-2999.
+"""Writes the block-out world of the gameplay scene (sun, ground, roads and a city block, whose ground and
+buildings feed the nav-mesh; the camera rig and the robot come from tools/make_player_scene.py) into content/scenes/GamePlay.json, replacing the objects with ids 2000-2999.
 Deterministic: the same file every run. Run from the repository root."""
 import json
 
@@ -20,7 +20,8 @@ def world():
          "components": [{"type": "Light", "intensity": 1.1, "shadows": "Soft", "shadowStrength": 0.7}]},
         {"id": 2003, "name": "Ground", "parent": 2000, "scale": [30, 1, 30],
          "components": [renderer("primitives/Plane", "Ground", shadows=False),
-                        {"type": "BoxCollider", "size": [10, 0.2, 10], "center": [0, -0.1, 0]}]},
+                        {"type": "BoxCollider", "size": [10, 0.2, 10], "center": [0, -0.1, 0]},
+                        {"type": "NavMeshSource", "geometry": "Colliders", "area": "Walkable"}]},
         {"id": 2004, "name": "Main Road", "parent": 2000, "position": [0, 0.02, 60], "scale": [1.2, 1, 18],
          "components": [renderer("primitives/Plane", "Road", shadows=False)]},
         {"id": 2005, "name": "Cross Road", "parent": 2000, "position": [0, 0.03, 70], "scale": [18, 1, 1.2],
@@ -36,7 +37,9 @@ def world():
             objs.append({"id": next_id, "name": f"Building {next_id - 2099}", "parent": 2000,
                          "position": [x, h / 2, z], "scale": [12, h, 12],
                          "components": [renderer("primitives/Box", materials[(ix + iz) % 3]),
-                                        {"type": "BoxCollider", "size": [1, 1, 1]}]})
+                                        {"type": "BoxCollider", "size": [1, 1, 1]},
+                                        # buildings carve their footprint out of the nav-mesh
+                                        {"type": "NavMeshSource", "geometry": "Colliders", "area": "NotWalkable"}]})
             next_id += 1
     for i, (x, z) in enumerate([(3, 4), (-3.5, 6), (-3.5, 6)]):
         objs.append({"id": 2900 + i, "name": f"Crate {i + 1}", "parent": 2000,

@@ -311,6 +311,41 @@ def player_hurt(rng):
     return buf
 
 
+
+def enemy_laser(rng):
+    """An enemy robot's laser: a fast downward sweep with a buzzy edge."""
+    n = seconds(0.22)
+    buf = []
+    ph = 0.0
+    for i in range(n):
+        t = i / RATE
+        f = 1700 * math.exp(-t / 0.06) + 220
+        ph = (ph + f / RATE) % 1.0
+        v = (2 * ph - 1) * 0.6 + math.sin(2 * math.pi * ph) * 0.4
+        buf.append(v * min(1.0, t / 0.002) * math.exp(-t / 0.08))
+    return lowpass(buf, 5000)
+
+
+def enemy_gun(rng):
+    """A heavy machine-gun round: a sharp crack over a short low thud."""
+    n = seconds(0.14)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    crack = [v * e for v, e in zip(lowpass(noise, 3500), env_exp(n, 0.018))]
+    buf = [0.0] * n
+    mix_into(buf, crack, 0, 1.0)
+    mix_into(buf, tone(80, 0.14, "sine", attack=0.001, decay=0.04), 0, 0.8)
+    return buf
+
+
+def rocket_launch(rng):
+    """A rocket leaving its pod: a rising hiss that thins out."""
+    n = seconds(0.7)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    hiss = lowpass(noise, lambda i: 600 + 3000 * min(1.0, (i / RATE) / 0.25))
+    env = [min(1.0, (i / RATE) / 0.03) * math.exp(-(i / RATE) / 0.3) for i in range(n)]
+    return [v * e for v, e in zip(hiss, env)]
+
+
 SOUNDS = {
     "click": click,
     "coin": coin,
@@ -335,6 +370,9 @@ SOUNDS = {
     "engine_rev1": engine_rev(62),
     "engine_rev2": engine_rev(84),
     "engine_rev3": engine_rev(110),
+    "enemy_laser": enemy_laser,
+    "enemy_gun": enemy_gun,
+    "rocket_launch": rocket_launch,
 }
 
 

@@ -1,0 +1,58 @@
+#include "FightBenchmark.h"
+
+#include <memory>
+
+#include "enemies/Robot_AI.h"
+#include "enemies/WeaponPool.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneTemplate.h"
+#include "platform/navigation/NavMesh.h"
+#include "player/HealthManager.h"
+#include "player/Transformation.h"
+
+namespace app {
+
+bool SetUpFight(engine::Engine& e, int enemies) {
+    using namespace engine;
+    if (!e.scenes().LoadNow("GamePlay")) return false;
+    e.Frame(1.f / 60.f);  // start-up: the level, the robot at its spawn, the nav-mesh
+    Scene& scene = *e.scenes().activeScene();
+    auto* forms = scene.FindObjectOfType<Transformation>();
+    GameObject* robot = forms ? forms->currentPlayer.get() : scene.FindWithTag("Player");
+    if (!robot) {
+        Log::Error("benchmark: the gameplay scene has no robot");
+        return false;
+    }
+    for (HealthManager* h : robot->GetComponentsInChildren<HealthManager>(true)) h->playerHealth = 1e30f;
+    const char* kinds[] = {"templates/enemies/EnemyRobot.json", "templates/enemies/EnemyRobot.json",
+                           "templates/enemies/EnemyCar.json", "templates/enemies/EnemyHeavy.json"};
+    const Vector3 centre = robot->transform().position();
+    for (int i = 0; i < enemies; ++i) {
+        auto tpl = Assets::Load<SceneTemplate>(kinds[i % 4]);
+        NavMeshHit hit;
+        Vector3 p;
+        int tries = 0;
+        do {
+            Vector2 d = Random::insideUnitCircle();
+            float r = Random::Range(25.f, 60.f);
+            p = centre + Vector3(d.x, 0, d.y) * (r / std::max(glm::length(d), 1e-3f));
+        } while (!NavMesh::SamplePosition(p, 4.f, -1, hit) && ++tries < 50);
+        Instantiate(*tpl, hit.hit ? hit.position : p, Quat::LookRotation(centre - p));
+    }
+    // Shots and effects come from the pool: fill it before the timed frames, as a level's first
+    // seconds would.
+    for (const char* t : {"templates/enemies/RayShot.json", "templates/enemies/Impact.json",
+                          "templates/enemies/MuzzleFlash.json", "templates/enemies/Bullet.json"})
+        WeaponPool::Prewarm(Assets::Load<SceneTemplate>(t), 4 * enemies + 16);
+    WeaponPool::Prewarm(Assets::Load<SceneTemplate>("templates/enemies/Rocket.json"), enemies + 4);
+    WeaponPool::Prewarm(Assets::Load<SceneTemplate>("templates/enemies/Explosion.json"), enemies / 2 + 4);
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+// The gameplay benchmarks with a fight going on: the gameplay scene at level 1 with a number of
+// enemies placed around the robot, chasing and shooting it. Built once before the timed frames.
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Loads the gameplay scene and adds `enemies` enemies (robots, cars and heavies in turn) on the
+// nav-mesh 25 to 60 units from the robot; the robot cannot die, so the fight lasts the whole run.
+bool SetUpFight(engine::Engine& engine, int enemies);
+
+}  // namespace app

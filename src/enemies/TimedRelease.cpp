@@ -1,0 +1,5 @@
+#include "enemies/TimedRelease.h"
+
+#include "enemies/WeaponPool.h"
+
+void TimedRelease::OnEnable() { WeaponPool::ReleaseAfter(&gameObject(), LifeTime); }

@@ -1,0 +1,197 @@
+#include "enemies/WeaponLauncher.h"
+
+#include <nlohmann/json.hpp>
+
+#include "enemies/DamageBase.h"
+#include "enemies/EnemyHealthManager.h"
+#include "enemies/WeaponBase.h"
+#include "enemies/WeaponPool.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+
+using namespace engine;
+
+void WeaponLauncher::Start() {
+    if (!Owner) Owner = &transform().root()->gameObject();
+    audio_ = GetComponent<AudioSource>();
+    if (!audio_) {
+        audio_ = gameObject().AddComponent<AudioSource>();
+        audio_->playOnAwake = false;
+    }
+    if (Missile) {
+        const auto& objects = Missile->doc()["objects"];
+        if (objects.is_array() && !objects.empty() && objects[0].contains("tag"))
+            projectileTag_ = objects[0]["tag"].get<std::string>();
+    }
+}
+
+bool WeaponLauncher::OwnerDead() {
+    // A dead enemy's guns stay silent, whatever asks them to fire (aimer, animation event, binding).
+    if (!ownerLooked_ && Owner) {
+        ownerLooked_ = true;
+        ownerHealth_ = Owner->GetComponentInChildren<EnemyHealthManager>(true);
+    }
+    EnemyHealthManager* h = ownerHealth_.get();
+    return h && h->dead;
+}
+
+void WeaponLauncher::Shoot() {
+    if (InfinityAmmo) Ammo = 1;
+    else if (Ammo < 1) return;
+    const float now = float(Time::time);
+    if (now <= nextFireTime + FireRate) return;
+    if (OwnerDead()) return;
+    nextFireTime = now;
+    spin_ = TorqueSpeedAxis;
+    --Ammo;
+    ++shotsFired_;
+
+    Vector3 position = transform().position();
+    Quaternion rotation = transform().rotation();
+    Transform* flashParent = &transform();
+    if (!MissileOuter.empty()) {
+        if (Transform* outer = MissileOuter[size_t(currentOuter) % MissileOuter.size()].get()) {
+            position = outer->position();
+            rotation = outer->rotation();
+        }
+        currentOuter = (currentOuter + 1) % int(MissileOuter.size());
+        if (Transform* next = MissileOuter[size_t(currentOuter)].get()) flashParent = next;
+    }
+    if (Muzzle) {
+        if (GameObject* flash = WeaponPool::Spawn(Muzzle, position, rotation, MuzzleLifeTime))
+            flash->transform().SetParent(flashParent, true);
+    }
+    if (Missile) {
+        for (int i = 0; i < NumBullet; ++i) {
+            Vector3 spread(Random::Range(-Spread, Spread), Random::Range(-Spread, Spread), Random::Range(-Spread, Spread));
+            FireProjectile(position, transform().forward() + spread / 100.f);
+        }
+    }
+    if (Shell) {
+        Transform* exit = &transform();
+        if (!ShellOuter.empty())
+            if (Transform* s = ShellOuter[size_t(currentOuter) % ShellOuter.size()].get()) exit = s;
+        if (GameObject* shell = WeaponPool::Spawn(Shell, exit->position(), Random::rotation(), ShellLifeTime))
+            if (auto* rb = shell->GetComponent<Rigidbody>()) rb->AddForce(exit->forward() * float(ShellOutForce));
+    }
+    if (!SoundGun.empty() && audio_) {
+        const auto& clip = SoundGun[size_t(Random::Range(0, int(SoundGun.size())))];
+        if (clip) audio_->PlayOneShot(clip);
+    }
+    nextFireTime += FireRate;
+}
+
+void WeaponLauncher::FireProjectile(const Vector3& position, const Vector3& direction) {
+    GameObject* shot = WeaponPool::Prepare(Missile, position, Quat::LookRotation(direction));
+    if (!shot) return;
+    // Armed before it wakes: a ray shot fires as it is enabled.
+    if (auto* d = shot->GetComponent<DamageBase>()) {
+        d->Owner = Owner;
+        d->TargetTag = TargetTag;
+        d->IgnoreTag = IgnoreTag;
+    }
+    if (auto* w = shot->GetComponent<WeaponBase>()) {
+        w->Owner = Owner;
+        w->Target = target;
+        w->TargetTag = TargetTag;
+        w->IgnoreTag = IgnoreTag;
+    }
+    WeaponPool::Activate(shot);
+    if (RigidbodyProjectile) {
+        if (auto* rb = shot->GetComponent<Rigidbody>()) {
+            Rigidbody* ownerBody = Owner ? Owner->GetComponent<Rigidbody>() : nullptr;
+            rb->SetVelocity(ownerBody ? ownerBody->velocity() : Vector3(0.f));
+            rb->AddForce(Vec3::Normalized(direction) * ForceShoot);
+        }
+    }
+}
+
+void WeaponLauncher::FixedUpdate() {
+    // The aiming ray only feeds the lock-on; a launcher that never locks on skips its cost.
+    if (!OnActive || !Seeker) return;
+    Vector3 origin = transform().position(), dir = transform().forward();
+    if (OnScreenAiming) {
+        if (Camera* cam = Camera::main()) {
+            Ray r = cam->ViewportPointToRay(Vector3(0.5f, 0.5f, 0.f));
+            origin = r.origin;
+            dir = r.direction;
+        }
+    }
+    RaycastHit hit;
+    if (Physics::Raycast(origin, dir, hit, float(MaxAimRange)) && hit.collider &&
+        hit.collider->gameObject().tag() != projectileTag_) {
+        AimPoint = hit.point;
+        AimObject = &hit.collider->gameObject();
+    } else {
+        AimPoint = origin + dir * float(MaxAimRange);
+        AimObject.reset();
+    }
+}
+
+void WeaponLauncher::Update() {
+    if (!OnActive) return;
+    const float dt = Time::deltaTime;
+    if (Transform* t = TorqueObject.get()) {
+        t->Rotate(spin_ * dt);
+        spin_ = Vec3::Lerp(spin_, Vector3(0.f), dt);
+    }
+    if (Seeker) LockOn();
+    if (GameObject* t = target.get()) {
+        Vector3 to = t->transform().position() - transform().position();
+        if (glm::length(to) > DistanceLock || glm::dot(Vec3::Normalized(to), transform().forward()) <= AimDirection) Unlock();
+    }
+    Reload();
+}
+
+void WeaponLauncher::LockOn() {
+    const float now = float(Time::time);
+    const Vector3 here = transform().position(), fwd = transform().forward();
+    for (const auto& tag : TargetTag) {
+        const auto& tagged = scene().FindGameObjectsWithTag(tag);
+        if (tagged.empty()) continue;
+        if (GameObject* aimed = AimObject.get(); aimed && aimed->CompareTag(tag)) {
+            if (Vec3::Distance(aimed->transform().position(), here) < DistanceLock && now > timetolockcount + TimeToLock)
+                target = aimed;
+            continue;
+        }
+        float best = INFINITY;
+        for (GameObject* g : tagged) {
+            if (!g->activeInHierarchy()) continue;
+            Vector3 to = g->transform().position() - here;
+            float d = glm::length(to);
+            if (glm::dot(Vec3::Normalized(to), fwd) < AimDirection || d >= best || d >= DistanceLock) continue;
+            best = d;
+            if (now > timetolockcount + TimeToLock) target = g;
+        }
+    }
+}
+
+void WeaponLauncher::Unlock() {
+    timetolockcount = float(Time::time);
+    target.reset();
+}
+
+void WeaponLauncher::Reload() {
+    const float now = float(Time::time);
+    if (!Reloading && Ammo < 1 && !InfinityAmmo) {
+        Unlock();
+        Reloading = true;
+        reloadTimeTemp = now;
+        if (SoundReloading && audio_) audio_->PlayOneShot(SoundReloading);
+    }
+    if (Reloading) {
+        ReloadingProcess = (ReloadTime + reloadTimeTemp - now) / ReloadTime;
+        if (now >= reloadTimeTemp + ReloadTime) {
+            Reloading = false;
+            if (SoundReloaded && audio_) audio_->PlayOneShot(SoundReloaded);
+            Ammo = AmmoMax;
+        }
+    }
+}
