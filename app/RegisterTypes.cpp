@@ -1,6 +1,7 @@
 // One line per module: its RegisterXTypes() function (component types, asset loaders, script commands).
 #include "RegisterTypes.h"
 
+#include "diagnostics/DiagnosticsTypes.h"
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "platform/animation/RegisterAnimationTypes.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes();
     RegisterSessionTypes();
     RegisterMenuTypes();
+    RegisterDiagnosticsTypes();
     RegisterLevelTypes();
     RegisterPlayerTypes();
     RegisterFormTypes();
