@@ -1,6 +1,7 @@
 // One line per module: its RegisterXTypes() function (component types, asset loaders, script commands).
 #include "RegisterTypes.h"
 
+#include "diagnostics/DiagnosticsTypes.h"
 #include "enemies/EnemyTypes.h"
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
     engine::RegisterUiTypes();
     RegisterSessionTypes();
     RegisterMenuTypes();
+    RegisterDiagnosticsTypes();
     RegisterLevelTypes();
     RegisterPlayerTypes();
     RegisterFormTypes();

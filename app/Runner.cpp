@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "menus/HouseAdService.h"
 #include "platform/app/SdlUrlOpener.h"
 #include "platform/io/Paths.h"
 
@@ -305,6 +306,7 @@ int Main(int argc, char** argv) {
         }
     } else {
         engine.SetService<engine::UrlOpener>(std::make_unique<engine::SdlUrlOpener>());
+        engine.SetService<engine::AdService>(std::make_unique<HouseAdService>());
         WindowOptions w{o.fullscreen, o.width, o.height};
         bool scriptRunning = hasScript;
         int closingFrames = 1;  // the frame after the last line draws what it asked for (a screenshot)

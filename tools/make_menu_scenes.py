@@ -102,6 +102,9 @@ def main_menu():
     reset_btn = ui.icon_button('ResetBtn', row, 'icon_reset.png', (390, 0), 140, 'button_red.png', [],
                                caption='RESET')
     exit_btn = ui.icon_button('ExitBtn', canvas, 'icon_power.png', (-100, -90), 130, 'button_red.png', [], TR)
+    settings_btn = ui.icon_button('SettingsBtn', canvas, 'icon_gear.png', (-260, -90), 130, 'button_blue.png', [], TR)
+    promo = cross_promotion(ui, canvas)
+    offer = offer_card(ui, canvas, ctl)
 
     # Help panel.
     helpp = s.obj('HelpScreen', canvas, [stretch(), img(None, '#050814c8')], active=False)
@@ -130,8 +133,10 @@ def main_menu():
               [listener(ctl, 'Velk_MainMenu', 'ResetSaveData'), listener(resetd, 'GamePanel', 'Hide')])
     ui.button('No', rp, 'KEEP', (230, -150), (400, 130), 'button_green.png', [listener(resetd, 'GamePanel', 'Hide')])
 
-    # Store panel.
+    # Store and settings panels.
     store = store_panel(ui, canvas)
+    settings = settings_panel(ui, canvas)
+    overlay(ui, s, canvas)
 
     for o in s.objects:
         if o['id'] == store_btn:
@@ -142,14 +147,104 @@ def main_menu():
             o['components'][2]['onClick'].insert(0, listener(resetd, 'GamePanel', 'Show'))
         if o['id'] == exit_btn:
             o['components'][2]['onClick'].insert(0, listener(exitd, 'GamePanel', 'Show'))
+        if o['id'] == settings_btn:
+            o['components'][2]['onClick'].insert(0, listener(settings, 'GamePanel', 'Show'))
     # The help button shows a question mark: a label over the button in place of an icon.
     for o in s.objects:
         if o.get('parent') == help_btn and o['name'] == 'Icon':
             o['components'] = [rt((0, 5), (140, 140)), txt('?', 96, '#ffffff')]
 
+    wire_promotion(s, ctl, promo)
+    s.component(ctl, promo)
+    s.component(ctl, {'type': 'Velk_OfferWall', 'EnabeOfferWall': True, 'OfferWall': offer, 'SequenceID': 7,
+                      'RewardCoins': 250})
     s.component(ctl, {'type': 'Velk_MainMenu', 'bgm': music, 'NextScene': 'LevelSelection', 'HelpScreen': helpp,
                       'ExitDialogue': exitd, 'SequenceID': 1, 'coins': coins})
     s.write(SCENES + 'MainMenu.json')
+
+
+def cross_promotion(ui, canvas):
+    """The banner of the publisher's other games, bottom right; returns the component to add."""
+    s = ui.s
+    panel = s.obj('PromotionPanel', canvas, [rt((-40, 40), (520, 150), BR, pivot=(1, 0))])
+    banner = s.next_id
+    s.obj('BannerPanel', panel, [stretch(), img('panel_light.png', sliced=True, ppu=0.8), btn(banner)])
+    icon = s.obj('Icon', banner, [rt((-180, 0), (120, 120)), img(None, raycast=False)])
+    ui.label('MoreFrom', banner, 'MORE GAMES', (70, 34), (330, 40), 28, '#ffcf6a')
+    name = ui.label('Name', banner, '', (70, -18), (330, 60), 42, '#ffffff')
+    frame = s.next_id
+    s.obj('FramePanel', panel, [rt((0, 0), (150, 150), (1, 0.5), pivot=(1, 0.5)), img('panel_light.png', sliced=True, ppu=0.8),
+                                btn(frame)], active=False)
+    frame_icon = s.obj('Icon', frame, [rt((0, 0), (120, 120)), img(None, raycast=False)])
+    comp = {'type': 'Velk_CrossPromotion', 'EnabePromotion': True, 'Developr': 'Harrowind', 'PromoType': 'Banner',
+            'RepeatRate': 5.0, 'PromotionPanel': panel, 'BannerPanel': banner, 'FramePanel': frame,
+            'Icon_banner': icon, 'Icon_frame': frame_icon, 'Name_banner': name}
+    return comp
+
+
+def wire_promotion(s, ctl, comp):
+    for o in s.objects:
+        if o['id'] in (comp['BannerPanel'], comp['FramePanel']):
+            o['components'][2]['onClick'] = [listener(ctl, 'Velk_CrossPromotion', 'OpenPromoGame')]
+
+
+def offer_card(ui, canvas, ctl):
+    """The rewarded-video offer: a card at the left edge that leaves the menu usable."""
+    s = ui.s
+    card = ui.panel('OfferWall', canvas, (40, -60), (440, 420), amin=LEFT, pivot=(0, 0.5), active=False)
+    ui.icon('Gift', card, 'icon_gift.png', (0, 120), (130, 130))
+    ui.shadow_label('Title', card, 'FREE COINS', (0, 30), (400, 70), 50, '#ffd54a', offset=4)
+    ui.label('Text', card, 'Watch a short video\nand earn 250 coins.', (0, -40), (400, 90), 30, '#dbe6ff')
+    ui.button('Watch', card, 'WATCH', (0, -125), (300, 90), 'button_green.png',
+              [listener(ctl, 'Velk_OfferWall', 'ShowRewardedVideo')], 40, icon='icon_video.png')
+    ui.icon_button('Close', card, 'icon_close.png', (-10, -10), 70, 'button_red.png',
+                   [listener(ctl, 'Velk_OfferWall', 'CloseOffer')], TR)
+    return card
+
+
+def settings_panel(ui, canvas):
+    s = ui.s
+    root = s.obj('Settings', canvas, [stretch(), img(None, '#050814d0'), {'type': 'GamePanel'}], active=False)
+    p = ui.panel('Panel', root, (0, 0), (1300, 860))
+    ui.shadow_label('Title', p, 'SETTINGS', (0, 340), (900, 110), 80, '#ffb13b')
+    sliders = {}
+    for k, (key, caption, icon) in enumerate([('Music', 'MUSIC', 'icon_music.png'),
+                                                ('Effects', 'EFFECTS', 'icon_speaker.png')]):
+        y = 190 - k * 140
+        ui.icon(key + 'Icon', p, icon, (-520, y), (80, 80))
+        ui.label(key + 'Label', p, caption, (-300, y), (300, 70), 44, '#dbe6ff', 'MiddleLeft')
+        bar = s.obj(key + 'Volume', p, [rt((220, y), (620, 56)), img('bar_frame.png', sliced=True, border=[15, 15, 15, 15])])
+        fill = s.obj('Fill', bar, [rt((0, 0), (-10, -10), (0, 0), (0.5, 1)), img('bar_fill_green.png', sliced=True,
+                                                                           border=[14, 14, 14, 14], raycast=False)])
+        s.component(bar, {'type': 'Slider', 'minValue': 0, 'maxValue': 100, 'wholeNumbers': True, 'value': 100,
+                          'fillRect': fill, 'targetGraphic': bar})
+        sliders[key] = bar
+    ui.icon('QualityIcon', p, 'icon_star.png', (-520, -90), (80, 80))
+    ui.label('QualityLabel', p, 'GRAPHICS', (-300, -90), (300, 70), 44, '#dbe6ff', 'MiddleLeft')
+    quality = s.next_id
+    s.obj('GraphicsQuality', p, [rt((220, -90), (620, 90)), img('panel_light.png', sliced=True, ppu=0.8)])
+    caption = ui.label('Caption', quality, 'High', (0, 0), (560, 80), 44, '#ffffff')
+    s.component(quality, {'type': 'Dropdown', 'captionText': caption, 'itemHeight': 90,
+                          'options': [{'text': 'Low'}, {'text': 'Medium'}, {'text': 'High'}], 'value': 2})
+    ui.icon('HandIcon', p, 'icon_hand.png', (-520, -220), (80, 80))
+    ui.label('HandLabel', p, 'LEFT-HANDED', (-300, -220), (320, 70), 44, '#dbe6ff', 'MiddleLeft')
+    toggle = ui.button('LeftHanded', p, 'OFF', (220, -220), (300, 100), 'button_blue.png', [], 48)
+    label = [o for o in s.objects if o.get('parent') == toggle and o['name'] == 'Label'][0]['id']
+    ui.icon_button('Close', p, 'icon_close.png', (-20, -20), 110, 'button_red.png', [listener(root, 'GamePanel', 'Hide')],
+                   TR)
+    s.component(root, {'type': 'GameSettingsPanel', 'MusicVolume': sliders['Music'], 'EffectsVolume': sliders['Effects'],
+                       'GraphicsQuality': quality, 'LeftHandedLabel': label})
+    for o in s.objects:
+        if o['id'] == toggle:
+            o['components'][2]['onClick'].insert(0, listener(root, 'GameSettingsPanel', 'ToggleLeftHanded'))
+    return root
+
+
+def overlay(ui, s, canvas, pos=(40, -170)):
+    """The frame-rate overlay, off until F3 is released."""
+    label = s.obj('FrameRate', canvas, [rt(pos, (900, 300), TL, pivot=(0, 1)), txt('', 28, '#ffffff', 'UpperLeft')])
+    s.obj('FrameRateCounter', comps=[{'type': 'EasyFramerateCounter', 'PcSpecs': True, 'QualitySpecs': True,
+                                      'visible': False, 'keyCode': 'F3', 'FramerateCounterText': label}])
 
 
 STORE_ITEMS = [
@@ -168,8 +263,9 @@ def store_panel(ui, canvas):
     p = ui.panel('Panel', store, (0, -20), (1700, 860))
     ui.shadow_label('Title', p, 'STORE', (0, 350), (800, 110), 84, '#ffb13b')
     coins = ui.coin_counter(p, (-60, -70), TR, (1, 0.5))
-    view = s.obj('Viewport', p, [rt((0, -20), (1560, 560)), img(None, '#0a1224a0')])
-    content = s.obj('Content', view, [rt((20, 0), (len(STORE_ITEMS) * 380 + 20, 520), LEFT, pivot=(0, 0.5))])
+    view = s.obj('Viewport', p, [rt((0, -20), (1560, 560)), img(None, '#0a1224a0'), {'type': 'RectMask'}])
+    content = s.obj('Content', view, [rt((0, 0), (len(STORE_ITEMS) * 380 + 20, 520), LEFT, pivot=(0, 0.5))])
+    s.component(view, {'type': 'ScrollRect', 'content': content, 'horizontal': True, 'vertical': False})
     items = []
     for i, (name, key, price, amount, icon) in enumerate(STORE_ITEMS):
         b = s.next_id
@@ -211,6 +307,7 @@ def level_selection():
         s.obj('Lock', b, [rt((0, 0), (0, 0), (0, 0), (1, 1)), img(None, '#0a1020b0', raycast=False)], active=False)
         lock = s.objects[-1]['id']
         ui.icon('LockIcon', lock, 'icon_lock.png', (0, 20), (150, 150))
+    overlay(ui, s, canvas, (40, -200))
     loading, bar = loading_screen(ui, canvas, slider=False)
     s.component(ctl, {'type': 'Velk_LevelSelection', 'PreviousScene': 'MainMenu', 'NextScene': 'PlayerSelection',
                       'Locked': True, 'PlayableLevels': 6, 'LoadingScreen': loading, 'LevelsPanel': levels,
@@ -234,7 +331,7 @@ def player_selection():
     s.settings = {'render': {'ambient': [0.35, 0.38, 0.5]}}
     ctl = s.obj('PlayerSelectionController')
     ui = Ui(s, click_sound(s))
-    s.obj('Main Camera', tag='MainCamera', position=[0.25, 1.45, -7.2], rotation=[3, 0, 0],
+    s.obj('Main Camera', tag='MainCamera', position=[0.2, 1.35, -5.9], rotation=[4, 0, 0],
           comps=[{'type': 'Camera', 'fieldOfView': 38, 'backgroundColor': [0.05, 0.07, 0.13, 1]}])
     s.obj('Key Light', rotation=[40, -30, 0], comps=[{'type': 'Light', 'intensity': 1.2, 'shadows': 'Soft'}])
     stand = s.obj('Stand', position=[0, -0.15, 0], scale=[2.6, 0.3, 2.6],
@@ -245,27 +342,31 @@ def player_selection():
     players = s.obj('Players')
     robot_objects = []
     for i, r in enumerate(ROBOTS):
+        # The robot idles on its stand (the game's own controller, standing still) while it turns.
         o = s.obj('Robot%d' % i, players, position=[0, 0, 0], rotation=[0, 200, 0], active=(i == 0),
-                  comps=[{'type': 'ModelInstance', 'model': 'models/Robot.gltf'},
+                  comps=[{'type': 'Animator', 'controller': 'controllers/Robot.json', 'avatar': 'rigs/Robot.json',
+                          'applyRootMotion': False},
                          {'type': 'ModelTurntable', 'DegreesPerSecond': 35}])
+        s.obj('Model', o, comps=[{'type': 'ModelInstance', 'model': 'models/robots/Robot%d.gltf' % i}])
         robot_objects.append(o)
 
     canvas = ui.canvas()
     coins = top_bar(ui, canvas, 'CHOOSE YOUR ROBOT', [listener(ctl, 'Velk_PlayerSelection', 'BackBtn')])
-    stats = ui.panel('Stats', canvas, (60, 0), (560, 520), amin=LEFT, pivot=(0, 0.5))
+    stats = ui.panel('Stats', canvas, (50, 0), (520, 520), amin=LEFT, pivot=(0, 0.5))
     name = ui.label('RobotName', stats, '', (0, 200), (520, 80), 56, '#ffb13b')
     bars = {}
     for k, stat in enumerate(['Strength', 'Speed', 'Combo', 'Stamina']):
         y = 90 - k * 95
-        ui.label(stat + 'Label', stats, stat.upper(), (-250, y + 28), (300, 44), 32, '#b8c7e6', 'MiddleLeft',
+        ui.label(stat + 'Label', stats, stat.upper(), (-230, y + 28), (300, 44), 32, '#b8c7e6', 'MiddleLeft',
                  pivot=(0, 0.5))
-        frame = s.obj(stat + 'Frame', stats, [rt((0, y - 14), (480, 40)),
+        frame = s.obj(stat + 'Frame', stats, [rt((0, y - 14), (450, 40)),
                                               img('bar_frame.png', sliced=True, border=[15, 15, 15, 15])])
         bars[stat] = s.obj(stat + '_Bar', frame, [rt((0, 0), (-8, -8), (0, 0), (1, 1)), img('bar_fill.png', fill=0.5)])
-    prev = ui.icon_button('Previous', canvas, 'icon_left.png', (470, 0), 150, 'button_blue.png',
-                          [listener(ctl, 'Velk_PlayerSelection', 'Previous')], LEFT)
-    nxt = ui.icon_button('Next', canvas, 'icon_right.png', (-200, 0), 150, 'button_blue.png',
-                         [listener(ctl, 'Velk_PlayerSelection', 'Next')], RIGHT)
+    # The arrows flank the robot on its stand, in the middle of the screen on any shape.
+    prev = ui.icon_button('Previous', canvas, 'icon_left.png', (-310, 40), 150, 'button_blue.png',
+                          [listener(ctl, 'Velk_PlayerSelection', 'Previous')])
+    nxt = ui.icon_button('Next', canvas, 'icon_right.png', (310, 40), 150, 'button_blue.png',
+                         [listener(ctl, 'Velk_PlayerSelection', 'Next')])
     buy = s.next_id
     s.obj('Buy', canvas, [rt((-510, 120), (440, 140), BOTTOM), img('button_green.png', sliced=True),
                           btn(buy, ui.clicks([listener(ctl, 'Velk_PlayerSelection', 'Buy')]))])
@@ -274,6 +375,7 @@ def player_selection():
     play = ui.button('Play', canvas, 'PLAY', (-60, 120), (480, 160), 'button_orange.png',
                      [listener(ctl, 'Velk_PlayerSelection', 'PlayLevel')], 80, icon='icon_play.png', amin=BR,
                      pivot=(1, 0.5))
+    overlay(ui, s, canvas, (40, -200))
     loading, slider = loading_screen(ui, canvas, slider=True)
     s.component(ctl, {'type': 'Velk_PlayerSelection', 'BuyBtn': buy, 'coins': coins, 'players': players,
                       'PreviousScene': 'LevelSelection', 'NextScene': 'GamePlay',
@@ -289,7 +391,56 @@ def player_selection():
     s.write(SCENES + 'PlayerSelection.json')
 
 
+def house_ads():
+    """content/templates/menus/HouseAds.json: the desktop build's ad panels over every scene."""
+    s = SceneFile()
+    ui = Ui(s)
+    root = s.obj('HouseAds', comps=[{'type': 'Canvas', 'sortingOrder': 100},
+                                    {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize',
+                                     'referenceResolution': [1920, 1080], 'screenMatchMode': 'Expand'}, stretch()])
+    # Interstitial: the whole screen, one game, install or close.
+    inter = s.obj('Interstitial', root, [stretch(), img(None, '#02040ae8')], active=False)
+    ip = ui.panel('Panel', inter, (0, 0), (1300, 820), 'panel_light.png')
+    ui.label('Tag', ip, 'AD', (60, -40), (80, 44), 30, '#0b1220', amin=TL)
+    s.objects[-1]['components'].insert(1, img('button_orange.png', sliced=True, ppu=0.4, raycast=False))
+    ui.label('From', ip, 'MORE FROM THE MAKERS OF IRONHORN', (0, 330), (1200, 60), 40, '#ffcf6a')
+    icon = s.obj('Icon', ip, [rt((0, 80), (360, 360)), img(None, raycast=False)])
+    name = ui.label('Name', ip, '', (0, -160), (1200, 100), 76, '#ffffff')
+    install = ui.button('Install', ip, 'GET IT FREE', (0, -300), (520, 130), 'button_green.png', [], 52)
+    close = ui.icon_button('Close', ip, 'icon_close.png', (-20, -20), 100, 'button_red.png', [], TR)
+    # Banner: a strip at the bottom.
+    banner = s.next_id
+    s.obj('Banner', root, [rt((0, 20), (1100, 150), BOTTOM, pivot=(0.5, 0)), img('panel_light.png', sliced=True, ppu=0.8),
+                           btn(banner)], active=False)
+    b_icon = s.obj('Icon', banner, [rt((-460, 0), (120, 120)), img(None, raycast=False)])
+    ui.label('Ad', banner, 'AD', (-360, 40), (80, 40), 28, '#ffcf6a')
+    b_name = ui.label('Name', banner, '', (0, 0), (600, 80), 52, '#ffffff')
+    s.obj('Play', banner, [rt((400, 0), (220, 100)), img('button_green.png', sliced=True, ppu=0.7, raycast=False)])
+    ui.label('Label', s.objects[-1]['id'], 'PLAY', (0, 3), (220, 90), 44)
+    # Rewarded video: a trailer card that counts down; it may be skipped.
+    rew = s.obj('Rewarded', root, [stretch(), img('bg_loading.png')], active=False)
+    ui.label('Sponsored', rew, 'SPONSORED VIDEO', (0, -90), (1200, 70), 44, '#ffcf6a', amin=TOP)
+    r_icon = s.obj('Icon', rew, [rt((0, 90), (420, 420)), img(None, raycast=False)])
+    r_name = ui.label('Name', rew, '', (0, -190), (1200, 100), 80, '#ffffff')
+    countdown = ui.label('Countdown', rew, 'Reward in 5', (0, -290), (900, 70), 48, '#b8ffb0')
+    frame = s.obj('BarFrame', rew, [rt((0, 80), (1200, 40), BOTTOM), img('bar_frame.png', sliced=True,
+                                                                         border=[15, 15, 15, 15])])
+    bar = s.obj('Bar', frame, [rt((0, 0), (-8, -8), (0, 0), (1, 1)), img('bar_fill_green.png', fill=0)])
+    skip = ui.button('Skip', rew, 'SKIP', (-60, -60), (260, 100), 'button_grey.png', [], 44, amin=TR, pivot=(1, 1))
+    wires = {install: 'OpenInterstitialGame', close: 'CloseInterstitial', banner: 'OpenBannerGame', skip: 'SkipVideo'}
+    for o in s.objects:
+        if o['id'] in wires:
+            o['components'][2]['onClick'].insert(0, listener(root, 'HouseAdPanel', wires[o['id']]))
+    s.component(root, {'type': 'HouseAdPanel', 'Interstitial': inter, 'InterstitialIcon': icon, 'InterstitialName': name,
+                       'Banner': banner, 'BannerIcon': b_icon, 'BannerName': b_name, 'Rewarded': rew,
+                       'RewardedIcon': r_icon, 'RewardedName': r_name, 'RewardedCountdown': countdown,
+                       'RewardedBar': bar, 'VideoSeconds': 5.0})
+    os.makedirs('content/templates/menus', exist_ok=True)
+    s.write('content/templates/menus/HouseAds.json')
+
+
 if __name__ == '__main__':
+    house_ads()
     consent()
     splash()
     main_menu()

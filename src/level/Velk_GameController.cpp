@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "menus/Velk_AdsManager.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -361,7 +362,8 @@ void Velk_GameController::MainMenu() {
     Load(std::string(engine::EnumName(PreviousScene)));
 }
 
-void Velk_GameController::ShowAds(int /*id*/) {
-    // The interstitial request of the gameplay screen; the advertising service does nothing with it.
+void Velk_GameController::ShowAds(int id) {
+    // The interstitial of the gameplay screen, through the game's one advertising gateway.
     adLabel_ = "Game Play - Level : " + std::to_string(currentLevel);
+    Velk_AdsManager::ShowInterstitial(id, adLabel_);
 }

@@ -2,9 +2,13 @@
 
 #include "menus/ConscentScene.h"
 #include "menus/DontDestroyAudio.h"
+#include "menus/GameSettingsPanel.h"
+#include "menus/HouseAdPanel.h"
+#include "menus/LeftHandedLayout.h"
 #include "menus/MenuCoinLabel.h"
 #include "menus/ModelTurntable.h"
 #include "menus/RobotNameLabel.h"
+#include "menus/Velk_CrossPromotion.h"
 #include "menus/Velk_LevelSelection.h"
 #include "menus/Velk_MainMenu.h"
 #include "menus/Velk_OfferWall.h"
@@ -26,4 +30,8 @@ void RegisterMenuTypes() {
     TypeRegistry::RegisterComponent<Velk_OfferWall>();
     TypeRegistry::RegisterComponent<MenuCoinLabel>();
     TypeRegistry::RegisterComponent<RobotNameLabel>();
+    TypeRegistry::RegisterComponent<Velk_CrossPromotion>();
+    TypeRegistry::RegisterComponent<GameSettingsPanel>();
+    TypeRegistry::RegisterComponent<LeftHandedLayout>();
+    TypeRegistry::RegisterComponent<HouseAdPanel>();
 }

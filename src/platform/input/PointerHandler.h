@@ -31,6 +31,13 @@ public:
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
+    // True for a control that takes a drag over from a control inside it once the pointer has
+    // moved past UiDragThreshold (a scroll view holding buttons): the inner press then ends
+    // without a click and this control receives OnPointerDown and the drag from there on.
+    virtual bool TakesDragsFromChildren() const { return false; }
 };
+
+// Canvas units a press must travel before a surrounding scroll view takes it over.
+constexpr float UiDragThreshold = 16.f;
 
 }  // namespace engine

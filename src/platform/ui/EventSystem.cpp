@@ -195,8 +195,37 @@ void EventSystem::Move(int id, Vector2 p) {
     if (!ptr || !ptr->down) return;
     Vector2 delta = p - ptr->position;
     ptr->position = p;
+    if (!ptr->handler) {
+        HandOverDrag(*ptr);
+        if (ptr->handler) return;  // the hand-over delivered this move already
+    }
     if (Component* h = ptr->handler.get(); h && h->isActiveAndEnabled())
         dynamic_cast<PointerHandler*>(h)->OnDrag(EventFor(*ptr, p, delta));
+}
+
+void EventSystem::HandOverDrag(Pointer& ptr) {
+    GameObject* pressed = ptr.target.get();
+    if (!pressed) return;
+    const auto* rt = pressed->GetComponent<RectTransform>();
+    const float scale = rt && rt->canvasScale() > 0 ? rt->canvasScale() : 1.f;
+    const Vector2 travel = ptr.position - ptr.pressPosition;
+    if (glm::dot(travel, travel) < UiDragThreshold * UiDragThreshold * scale * scale) return;
+    // The nearest control above the pressed one that takes drags over.
+    for (const Transform* tr = pressed->transform().parent(); tr; tr = tr->parent()) {
+        const UiElement* e = layout().ElementOf(tr->gameObject());
+        if (!e) return;
+        if (!e->handler || !e->handlerComponent->isActiveAndEnabled() || !e->handler->TakesDragsFromChildren())
+            continue;
+        if (auto* s = static_cast<Selectable*>(ptr.selectable.get()); s && s->pressedBy_ > 0) --s->pressedBy_;
+        ptr.selectable.reset();
+        ptr.target = e->object;
+        ptr.handler = e->handlerComponent;
+        PointerHandler* h = e->handler;
+        h->OnPointerDown(EventFor(ptr, ptr.pressPosition, {0, 0}));
+        // The travel so far becomes the first drag, so the content stays under the finger.
+        h->OnDrag(EventFor(ptr, ptr.position, travel));
+        return;
+    }
 }
 
 void EventSystem::Release(int id, Vector2 p) {

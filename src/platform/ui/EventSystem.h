@@ -70,6 +70,8 @@ private:
     void Press(int id, Vector2 p);
     void Move(int id, Vector2 p);
     void Release(int id, Vector2 p);
+    // A press on a control inside a scroll view that has moved far enough becomes the view's drag.
+    void HandOverDrag(Pointer& ptr);
     PointerEvent EventFor(const Pointer& ptr, Vector2 p, Vector2 delta) const;
     Dropdown* OpenDropdown() const;
 

@@ -10,7 +10,9 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
@@ -108,6 +110,8 @@ void RegisterUiTypes() {
     TypeRegistry::RegisterComponent<Button>();
     TypeRegistry::RegisterComponent<Slider>();
     TypeRegistry::RegisterComponent<Dropdown>();
+    TypeRegistry::RegisterComponent<RectMask>();
+    TypeRegistry::RegisterComponent<ScrollRect>();
     Assets::RegisterLoader<Sprite>([](const std::string&, const std::string& full) { return Sprite::LoadFile(full); });
     ScriptHooks::RegisterCommand("click", Click);
     ScriptHooks::RegisterCommand("tap", Tap);

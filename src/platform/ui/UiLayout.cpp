@@ -8,12 +8,23 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
+
+namespace {
+
+ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+}  // namespace
 
 bool UiElement::IsRaycastTarget() const {
     if (!blocksRaycasts) return false;
@@ -94,6 +105,8 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
     static const TypeInfo* const kDropdown = &TypeOf<Dropdown>();
     static const TypeInfo* const kCanvas = &TypeOf<Canvas>();
     static const TypeInfo* const kScaler = &TypeOf<CanvasScaler>();
+    static const TypeInfo* const kMask = &TypeOf<RectMask>();
+    bool masks = false;
     auto applyGroup = [&inh](const CanvasGroup& grp) {
         if (!grp.enabled()) return;
         if (grp.ignoreParentGroups) inh = {1.f, true, true};
@@ -123,6 +136,8 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
             e.handlerComponent = sl;
         } else if (type == kDropdown) {
             e.selectable = e.dropdown = static_cast<Dropdown*>(comp);
+        } else if (type == kMask) {
+            masks = comp->enabled();
         } else if (type == kCanvas || type == kScaler) {
             continue;
         } else {
@@ -143,6 +158,8 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
     e.alpha = inh.alpha;
     e.interactable = inh.interactable;
     e.blocksRaycasts = inh.blocks;
+    e.clipped = inh.clipped;
+    e.clip = inh.clip;
 
     ScreenRect rect = parentRect;
     Vector2 pivotPx = parentPivot;
@@ -173,6 +190,10 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
     }
     e.screen = rect;
     elements_.push_back(e);
+    if (masks) {
+        inh.clip = inh.clipped ? Intersect(inh.clip, rect) : rect;
+        inh.clipped = true;
+    }
     const ScreenRect& inner = isRoot ? rootInner_ : rect;
     for (Transform* child : t.children()) Visit(*child, canvas, inner, pivotPx, scale, inh);
 }
@@ -188,7 +209,7 @@ const UiElement* UiLayout::ElementOf(const GameObject& g) const {
 
 const UiElement* UiLayout::HitTest(Vector2 p) const {
     for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
-        if (it->IsRaycastTarget() && it->screen.Contains(p)) return &*it;
+        if (it->IsRaycastTarget() && it->screen.Contains(p) && (!it->clipped || it->clip.Contains(p))) return &*it;
     return nullptr;
 }
 

@@ -31,6 +31,8 @@ struct UiElement {
     float alpha = 1.f;              // product of the CanvasGroups above
     bool interactable = true;       // every CanvasGroup above allows it
     bool blocksRaycasts = true;
+    bool clipped = false;           // a RectMask above: only `clip` of it is drawn and tapped
+    ScreenRect clip;
     // What the object carries, found once per pass.
     Image* image = nullptr;
     Text* text = nullptr;
@@ -68,6 +70,8 @@ private:
     struct Inherited {
         float alpha;
         bool interactable, blocks;
+        bool clipped = false;
+        ScreenRect clip;
     };
     void Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect, Vector2 parentPivot, float scale,
                Inherited inh);

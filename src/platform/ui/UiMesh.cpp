@@ -56,6 +56,17 @@ void UiMesh::Vertex(float x, float y, float u, float v, Color c) {
 }
 
 void UiMesh::Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c) {
+    if (clipping_) {
+        // Cut to the mask, moving the texture coordinates with the cut edges.
+        const float cx0 = clip_.x, cy0 = clip_.y, cx1 = clip_.x + clip_.width, cy1 = clip_.y + clip_.height;
+        if (x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1 || x1 <= x0 || y1 <= y0) return;
+        const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
+        if (x0 < cx0) u0 += (cx0 - x0) * du, x0 = cx0;
+        if (x1 > cx1) u1 -= (x1 - cx1) * du, x1 = cx1;
+        // v0 belongs to the top edge (y1), v1 to the bottom edge (y0).
+        if (y1 > cy1) v0 += (y1 - cy1) * dv, y1 = cy1;
+        if (y0 < cy0) v1 -= (cy0 - y0) * dv, y0 = cy0;
+    }
     // v runs down the picture while y runs up the screen.
     Vertex(x0, y0, u0, v1, c);
     Vertex(x1, y0, u1, v1, c);
@@ -161,7 +172,13 @@ void UiMesh::AddImage(const Image& im, const ScreenRect& r, Color tint, float al
                 if (im.fillOrigin == 1) y0 = y1 - r.height * fill, v1 = fill;
                 else y1 = y0 + r.height * fill, v0 = 1.f - fill;
                 break;
-            case FillMethod::Radial360: RadialFill(r, fill, im.fillOrigin, im.fillClockwise, c); return;
+            case FillMethod::Radial360:
+                // Fans are not cut: one that a mask would cut is left out whole.
+                if (clipping_ && (r.x < clip_.x || r.y < clip_.y || r.x + r.width > clip_.x + clip_.width ||
+                                  r.y + r.height > clip_.y + clip_.height))
+                    return;
+                RadialFill(r, fill, im.fillOrigin, im.fillClockwise, c);
+                return;
         }
     }
     Quad(x0, y0, x1, y1, u0, v0, u1, v1, c);
@@ -237,6 +254,7 @@ void UiMesh::AddLabel(std::string_view text, Color color, const LabelStyle& t, c
 }
 
 void UiMesh::AddDropdownList(const Dropdown& d, const UiElement& e, const Font* font) {
+    clipping_ = false;  // an open list lies over everything, masks included
     for (int i = 0; i < int(d.options.size()); ++i) {
         ScreenRect r = d.OptionRect(i);
         Begin(plainKind_, nullptr);
@@ -255,6 +273,7 @@ void UiMesh::AddDropdownList(const Dropdown& d, const UiElement& e, const Font* 
 
 void UiMesh::Build(const UiLayout& layout, const Font* font) {
     Clear();
+    clipping_ = false;
     plainKind_ = font ? UiBatch::Glyphs : UiBatch::Plain;
     if (font) whiteU_ = font->whiteU(), whiteV_ = font->whiteV();
     const auto& els = layout.elements();
@@ -268,6 +287,9 @@ void UiMesh::Build(const UiLayout& layout, const Font* font) {
         }
         canvas = e.canvas;
         if (e.alpha <= 0.f) continue;
+        clipping_ = e.clipped;
+        clip_ = e.clip;
+        if (clipping_ && (clip_.width <= 0 || clip_.height <= 0)) continue;
         if (e.image && e.image->enabled()) {
             Color tint = Color::White();
             if (e.selectable && e.selectable->targetGraphic.get() == e.image) tint = e.selectable->currentTint();
@@ -277,6 +299,7 @@ void UiMesh::Build(const UiLayout& layout, const Font* font) {
         if (e.dropdown && e.dropdown->expanded()) openList = &e;
     }
     if (openList) AddDropdownList(*openList->dropdown, *openList, font);
+    clipping_ = false;
 }
 
 }  // namespace engine

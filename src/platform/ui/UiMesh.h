@@ -75,6 +75,8 @@ private:
     UiBatch::Kind plainKind_ = UiBatch::Plain;
     float whiteU_ = 0.5f, whiteV_ = 0.5f;
     bool flatUv_ = false;  // the current quad samples the white texel only
+    bool clipping_ = false;  // quads are cut to clip_ (an element under a RectMask)
+    ScreenRect clip_;
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
     std::vector<TextRun> runs_;

@@ -1,0 +1,128 @@
+// Laying out for any phone: the Expand match keeps the whole reference layout on screens from 4:3
+// to 21:9 and in portrait, the safe area keeps controls clear of notches, and sliced pictures keep
+// their corners.
+#include <gtest/gtest.h>
+
+#include "UiTestKit.h"
+#include "platform/app/Screen.h"
+#include "platform/ui/UiMesh.h"
+
+using namespace uitest;
+
+namespace {
+
+struct ShapeCase {
+    float w, h;
+    float scale;  // the smaller of the two ratios to 1920 x 1080
+};
+
+class ExpandMatch : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ExpandMatch, FitsTheReferenceAreaAndCornerAnchoredControlsStayOnScreen) {
+    const ShapeCase& c = GetParam();
+    CanvasScaler s;
+    s.screenMatchMode = ScreenMatchMode::Expand;
+    EXPECT_NEAR(s.ScaleFor(c.w, c.h), c.scale, 1e-5f);
+    EXPECT_LE(1920.f * s.ScaleFor(c.w, c.h), c.w + 1e-3f);
+    EXPECT_LE(1080.f * s.ScaleFor(c.w, c.h), c.h + 1e-3f);
+
+    UiScene ui;
+    ui.layout().SetScreenSize(c.w, c.h);
+    GameObject* canvas = ui.MakeCanvas();
+    canvas->GetComponent<CanvasScaler>()->screenMatchMode = ScreenMatchMode::Expand;
+    // A pause button in the top-right corner and a wide objective line at the top centre.
+    GameObject* pause = ui.Element("Pause", canvas, {-80, -70}, {120, 100});
+    auto* pr = pause->GetComponent<RectTransform>();
+    pr->anchorMin = pr->anchorMax = {1, 1};
+    GameObject* line = ui.Element("Objective", canvas, {0, -180}, {1800, 80});
+    auto* lr = line->GetComponent<RectTransform>();
+    lr->anchorMin = lr->anchorMax = {0.5f, 1};
+    ui.layout().Layout();
+    for (GameObject* g : {pause, line}) {
+        const ScreenRect& r = g->GetComponent<RectTransform>()->screenRect();
+        EXPECT_GE(r.x, -1e-3f) << g->name << " at " << c.w << "x" << c.h;
+        EXPECT_GE(r.y, -1e-3f) << g->name;
+        EXPECT_LE(r.x + r.width, c.w + 1e-3f) << g->name;
+        EXPECT_LE(r.y + r.height, c.h + 1e-3f) << g->name;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, ExpandMatch,
+                         ::testing::Values(ShapeCase{1920, 1080, 1.f}, ShapeCase{1440, 1080, 0.75f},  // 4:3
+                                           ShapeCase{2520, 1080, 1.f},                                // 21:9
+                                           ShapeCase{2400, 1080, 1.f}, ShapeCase{360, 640, 0.1875f},  // portrait
+                                           ShapeCase{1280, 720, 2.f / 3.f}));
+
+TEST(ShrinkMatch, TakesTheLargerRatio) {
+    CanvasScaler s;
+    s.screenMatchMode = ScreenMatchMode::Shrink;
+    EXPECT_NEAR(s.ScaleFor(360, 640), 640.f / 1080.f, 1e-5f);
+}
+
+TEST(SafeArea, ChildrenOfTheCanvasStayInsideTheInsets) {
+    UiScene ui;
+    Screen::SetSize(2400, 1080);
+    Screen::SetSafeAreaInsets({120, 40, 0, 0});  // a notch on the left, a home bar at the bottom
+    GameObject* canvas = ui.MakeCanvas();
+    canvas->AddComponent<Image>();
+    canvas->GetComponent<CanvasScaler>()->screenMatchMode = ScreenMatchMode::Expand;
+    GameObject* joystick = ui.Element("Joystick", canvas, {150, 150}, {200, 200});
+    auto* jr = joystick->GetComponent<RectTransform>();
+    jr->anchorMin = jr->anchorMax = {0, 0};
+    GameObject* full = ui.Element("Full", canvas, {0, 0}, {0, 0});
+    auto* fr = full->GetComponent<RectTransform>();
+    fr->anchorMin = {0, 0};
+    fr->anchorMax = {1, 1};
+    ui.layout().Layout();
+    const ScreenRect& j = jr->screenRect();
+    EXPECT_NEAR(j.x, 120.f + 150.f - 100.f, 1e-3f);
+    EXPECT_NEAR(j.y, 40.f + 150.f - 100.f, 1e-3f);
+    const ScreenRect& f = fr->screenRect();
+    EXPECT_NEAR(f.x, 120.f, 1e-3f);
+    EXPECT_NEAR(f.width, 2280.f, 1e-3f);
+    EXPECT_NEAR(f.height, 1040.f, 1e-3f);
+    // The canvas's own picture still covers the whole screen.
+    const UiElement* root = ui.layout().ElementOf(*canvas);
+    ASSERT_NE(root, nullptr);
+    EXPECT_NEAR(root->screen.width, 2400.f, 1e-3f);
+
+    // A scaler told to ignore the safe area uses the whole screen; insets too large are ignored.
+    canvas->GetComponent<CanvasScaler>()->applySafeArea = false;
+    ui.layout().Layout();
+    EXPECT_NEAR(fr->screenRect().x, 0.f, 1e-3f);
+    canvas->GetComponent<CanvasScaler>()->applySafeArea = true;
+    Screen::SetSafeAreaInsets({1300, 0, 1300, 0});
+    ui.layout().Layout();
+    EXPECT_NEAR(fr->screenRect().width, 2400.f, 1e-3f);
+    Screen::SetSafeAreaInsets({-5, -5, 0, 0});
+    EXPECT_EQ(Screen::safeAreaInsets(), (SafeAreaInsets{0, 0, 0, 0}));
+}
+
+TEST(SlicedImage, KeepsItsCornersAndStretchesTheMiddle) {
+    auto sprite = Sprite::FromPixels(96, 96, std::vector<uint8_t>(96 * 96 * 4, 255));
+    Image im;
+    im.sprite = sprite;
+    im.imageType = ImageType::Sliced;
+    im.border = {32, 32, 32, 32};
+    UiMesh mesh;
+    mesh.AddImage(im, {100, 100, 600, 200}, Color::White(), 1.f, 0.5f);  // half-size canvas: 16-pixel corners
+    ASSERT_EQ(mesh.vertices().size(), 9u * 6u);
+    std::vector<float> xs, us;
+    for (const UiVertex& v : mesh.vertices()) {
+        xs.push_back(v.x);
+        us.push_back(v.u);
+    }
+    for (float x : {100.f, 116.f, 684.f, 700.f}) EXPECT_NE(std::find(xs.begin(), xs.end(), x), xs.end()) << x;
+    for (float u : {0.f, 1.f / 3.f, 2.f / 3.f, 1.f})
+        EXPECT_TRUE(std::any_of(us.begin(), us.end(), [u](float v) { return std::abs(v - u) < 1e-5f; })) << u;
+
+    // Too small for its borders: they shrink in proportion and never overlap.
+    mesh.Clear();
+    mesh.AddImage(im, {0, 0, 20, 20}, Color::White(), 1.f, 1.f);
+    for (const UiVertex& v : mesh.vertices()) {
+        EXPECT_GE(v.x, 0.f);
+        EXPECT_LE(v.x, 20.f);
+    }
+    EXPECT_EQ(mesh.vertices().size(), 4u * 6u) << "the middle row and column are empty";
+}
+
+}  // namespace

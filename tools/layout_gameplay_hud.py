@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Lays out the gameplay scene's own HUD (objects with ids below 1000 in content/scenes/GamePlay.json)
+for every phone shape: the canvas fits the whole 1920 x 1080 layout on the screen (4:3 to 21:9 and
+portrait), the corner buttons, clock and objective are anchored to the screen's edges, the failure
+panel shows the game-over picture, and objects 7000-7099 add the frame-rate overlay and the
+left-handed mirror of the player's controls. Other ids are left as they are. Run from the
+repository root; the file keeps its one-space JSON layout."""
+import json
+
+PATH = 'content/scenes/GamePlay.json'
+SPR = 'sprites/menus/'
+
+
+def rt(pos, size, amin, amax=None, pivot=None):
+    r = {'type': 'RectTransform', 'anchoredPosition': list(pos), 'sizeDelta': list(size), 'anchorMin': list(amin),
+         'anchorMax': list(amax or amin)}
+    if pivot:
+        r['pivot'] = list(pivot)
+    return r
+
+
+def main():
+    with open(PATH) as f:
+        scene = json.load(f)
+    objs = scene['objects']
+    by_id = {o['id']: o for o in objs}
+
+    def comp(oid, kind):
+        for c in by_id[oid]['components']:
+            if c['type'] == kind:
+                return c
+        c = {'type': kind}
+        by_id[oid]['components'].append(c)
+        return c
+
+    def place(oid, *args, **kw):
+        c = by_id[oid]['components']
+        for i, x in enumerate(c):
+            if x['type'] == 'RectTransform':
+                c[i] = rt(*args, **kw)
+                return
+        c.insert(0, rt(*args, **kw))
+
+    scaler = comp(10, 'CanvasScaler')
+    scaler['referenceResolution'] = [1920, 1080]
+    scaler['screenMatchMode'] = 'Expand'
+    scaler.pop('matchWidthOrHeight', None)
+
+    # Corner buttons and the clock, on the screen's edges whatever its shape.
+    place(12, (-80, -70), (120, 100), (1, 1))    # Pause, top right
+    place(13, (-220, -70), (120, 100), (1, 1))   # Help, beside it
+    place(14, (80, -70), (120, 100), (0, 1))     # Exit, top left
+    for oid, colour in ((12, '#1565c0'), (13, '#1565c0'), (14, '#c62828')):
+        im = comp(oid, 'Image')
+        im['sprite'] = SPR + ('button_blue.png' if colour == '#1565c0' else 'button_red.png')
+        im['imageType'] = 'Sliced'
+        im['border'] = [32, 32, 32, 32]
+        im['pixelsPerUnitMultiplier'] = 0.7
+        im['color'] = '#ffffff'
+    place(20, (0, -70), (260, 100), (0.5, 1))    # Timer, top centre
+    timer = comp(20, 'Image')
+    timer.update({'sprite': SPR + 'panel.png', 'imageType': 'Sliced', 'border': [32, 32, 32, 32],
+                  'pixelsPerUnitMultiplier': 0.7, 'color': '#ffffffe0'})
+    # The objective under the exit button, left-aligned, wide enough for two lines on any screen.
+    place(22, (40, -140), (1100, 110), (0, 1), pivot=(0, 1))
+    text = comp(22, 'Text')
+    text['alignment'] = 'UpperLeft'
+
+    # The failure panel's picture: the game-over art, in place of a placeholder texture.
+    gc = comp(1, 'Velk_GameController')
+    for state in gc.get('States', []):
+        state['Icon'] = SPR + 'game_over.png'
+    place(52, (0, 90), (280, 280), (0.5, 0.5))
+    place(53, (0, -110), (1000, 80), (0.5, 0.5))
+    place(51, (0, 40), (1000, 420), (0.5, 0.5))
+    place(500, (0, 330), (1000, 110), (0.5, 0.5))
+
+    # Objects of this tool: 7000-7099.
+    objs[:] = [o for o in objs if not 7000 <= o['id'] < 7100]
+    player_controls = [o['id'] for o in objs if o.get('name') == 'PlayerControls']
+    objs.append({'id': 7000, 'name': 'FrameRate', 'parent': 10,
+                 'components': [rt((40, -260), (900, 300), (0, 1), pivot=(0, 1)),
+                                {'type': 'Text', 'text': '', 'fontSize': 28, 'alignment': 'UpperLeft',
+                                 'color': '#ffffff', 'raycastTarget': False}]})
+    objs.append({'id': 7001, 'name': 'FrameRateCounter',
+                 'components': [{'type': 'EasyFramerateCounter', 'visible': False, 'keyCode': 'F3',
+                                 'FramerateCounterText': 7000}]})
+    objs.append({'id': 7002, 'name': 'LeftHandedLayout',
+                 'components': [{'type': 'LeftHandedLayout', 'roots': player_controls}]})
+
+    with open(PATH, 'w') as f:
+        json.dump(scene, f, indent=1)
+        f.write('\n')
+
+
+if __name__ == '__main__':
+    main()
