@@ -3,14 +3,15 @@
 // health pack and removes the enemy one real second later.
 #pragma once
 
-#include "platform/core/Component.h"
 #include "platform/core/FieldIO.h"
 #include "platform/core/Math.h"
 
 #include "platform/ui/Image.h"
+#include "player/Killable.h"
+
 class GamePlayManager;
 
-class EnemyHealthManager : public engine::Component {
+class EnemyHealthManager : public Killable {
 public:
     static constexpr float kRemovalDelay = 1.f;  // real seconds from death to removal
     static constexpr float kDropHeight = 2.f;    // units above the enemy where effect and drop appear
@@ -30,6 +31,7 @@ public:
     engine::Ref<engine::GameObject> effect, reward;  // the created effect and drop
 
     void Start() override;
+    bool IsDead() const override { return dead; }
     void ReceiveDamage(float Damage);
     engine::Sequence DestroyEnemy();
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Scene.h"
+#include "platform/core/SceneTemplate.h"
 
 #include "enemies/SpawnPlacement.h"
 #include "platform/core/GameObject.h"
@@ -18,12 +19,9 @@ using namespace engine;
 namespace {
 // The rotation the template's root is authored with (enemies keep their own facing).
 Quaternion TemplateRotation(const SceneTemplate& tpl) {
-    const auto& objects = tpl.doc()["objects"];
-    if (objects.is_array() && !objects.empty()) {
-        const auto& r = objects[0].value("rotation", nlohmann::json());
-        if (r.is_array() && r.size() == 3) return Quat::Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
-    }
-    return Quat::Identity();
+    tpl.Compile();
+    const auto& objects = tpl.prototype().objects();
+    return objects.empty() ? Quat::Identity() : objects[0]->transform().localRotation();
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "enemies/WeaponLauncher.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Scene.h"
+#include "platform/core/SceneTemplate.h"
 
 #include "enemies/DamageBase.h"
 #include "enemies/EnemyHealthManager.h"
@@ -26,9 +27,9 @@ void WeaponLauncher::Start() {
         audio_->playOnAwake = false;
     }
     if (Missile) {
-        const auto& objects = Missile->doc()["objects"];
-        if (objects.is_array() && !objects.empty() && objects[0].contains("tag"))
-            projectileTag_ = objects[0]["tag"].get<std::string>();
+        Missile->Compile();
+        const auto& objects = Missile->prototype().objects();
+        if (!objects.empty()) projectileTag_ = objects[0]->tag();
     }
 }
 

@@ -12,12 +12,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "player/HitBoxDamage.h"
+#include "player/Killable.h"
 #include "player/ThirdPersonUserControl.h"
 
-#if __has_include("enemies/EnemyHealthManager.h")
-#include "enemies/EnemyHealthManager.h"
-#define IRONHORN_HAS_ENEMY_HEALTH 1
-#endif
 
 using namespace engine;
 
@@ -26,9 +23,7 @@ namespace {
 // An enemy robot or car that is still alive: the crosshair turns red over it.
 bool IsLiveEnemy(const GameObject& o) {
     if (!o.CompareTag("Enemy") && !o.CompareTag("EnemyCar")) return false;
-#ifdef IRONHORN_HAS_ENEMY_HEALTH
-    if (auto* health = o.GetComponent<EnemyHealthManager>()) return !health->dead;
-#endif
+    if (auto* health = o.GetComponent<Killable>()) return !health->IsDead();
     return true;
 }
 

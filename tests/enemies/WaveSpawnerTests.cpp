@@ -69,7 +69,7 @@ TEST_F(WaveSpawner, WaveEnemiesStandOnTheMeshAtLeastSeventyUnitsFromThePlayer) {
     for (int i = 0; i < 30; ++i) {
         spawner->Spawn_Enemy_Wave();
     }
-    auto& enemies = scene().FindGameObjectsWithTag("Enemy");
+    auto enemies = scene().FindGameObjectsWithTag("Enemy");
     ASSERT_GE(enemies.size(), 30u);
     for (GameObject* e : enemies) {
         Vector3 p = e->transform().position();

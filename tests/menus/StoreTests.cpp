@@ -79,7 +79,9 @@ TEST_P(Purchases, PayFromTheBalanceAndSaveAtOnceOrChangeNothing) {
     const int after = c.bought ? c.balance - price : c.balance;
     EXPECT_EQ(SaveData::Instance->Coins, after);
     EXPECT_EQ(std::filesystem::exists(SavePath()), c.bought);
-    if (c.bought) EXPECT_EQ(FileRecord().Coins, after);
+    if (c.bought) {
+        EXPECT_EQ(FileRecord().Coins, after);
+    }
     EXPECT_EQ(Settings::GetInt(Velk_StoreManager::InventoryKey(items[size_t(c.item)].ItemKey), 0),
               c.bought ? items[size_t(c.item)].AmountToGive : 0);
     te.Step();

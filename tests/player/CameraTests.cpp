@@ -157,7 +157,7 @@ class HandIK : public playerkit::PlayerTest {};
 TEST_F(HandIK, TheHandGoalsAreSetOnlyWhileAimingAndLetGoOnTheNextPass) {
     Ground();
     playerkit::Robot r = SpawnRobot();
-    playerkit::CameraRig c = SpawnCamera(r);
+    [[maybe_unused]] playerkit::CameraRig c = SpawnCamera(r);  // aim mode looks through it
     Step(2);
     EXPECT_EQ(r.animator->GetIKPositionWeight(AvatarIKGoal::LeftHand), 0.f);
     EXPECT_EQ(r.animator->GetIKPositionWeight(AvatarIKGoal::RightHand), 0.f);

@@ -41,7 +41,9 @@ TEST_P(SpecialByNumber, UsesItsRecordsHitBoxAndPlaysOnce) {
     const int index = r.controller->GiveIndex(c.box);
     EXPECT_TRUE(r.controller->HitBox[size_t(index)]->enabled());
     for (auto* other : r.boxes) {
-        if (other != box) EXPECT_FALSE(other->IsSpecial);
+        if (other != box) {
+            EXPECT_FALSE(other->IsSpecial);
+        }
     }
     // Played once: back to Idle after the clip, and it does not start again.
     ASSERT_TRUE(StepInto(r, "Idle", 60));

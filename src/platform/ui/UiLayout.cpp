@@ -79,7 +79,7 @@ void UiLayout::Layout() {
             float l = float(in.left), b = float(in.bottom), r = float(in.right), t = float(in.top);
             if (l + r < width_ && b + t < height_) rootInner_ = {l, b, width_ - l - r, height_ - b - t};
         }
-        Inherited inh{1.f, true, true};
+        Inherited inh{1.f, true, true, false, {}};
         size_t first = elements_.size();
         Visit(root, c, full, {centre.x, centre.y}, scale, inh);
         (void)first;
@@ -109,7 +109,10 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
     bool masks = false;
     auto applyGroup = [&inh](const CanvasGroup& grp) {
         if (!grp.enabled()) return;
-        if (grp.ignoreParentGroups) inh = {1.f, true, true};
+        if (grp.ignoreParentGroups) {  // a mask above still clips
+            inh.alpha = 1.f;
+            inh.interactable = inh.blocks = true;
+        }
         inh.alpha *= Mathf::Clamp01(grp.alpha);
         inh.interactable = inh.interactable && grp.interactable;
         inh.blocks = inh.blocks && grp.blocksRaycasts;

@@ -302,7 +302,9 @@ TEST_F(NavMeshAgentTest, WithUpdatePositionOffTheAgentLeadsAndRootMotionCarriesT
     const bool arrived = level.StepUntil(
         [&] {
             const Vector3 p = agent->transform().position();
-            if (follow->updates > 0) EXPECT_EQ(p, follow->wrote) << "the agent never moves the transform";
+            if (follow->updates > 0) {
+                EXPECT_EQ(p, follow->wrote) << "the agent never moves the transform";
+            }
             led = led || Flat(agent->nextPosition(), p) > 0.02f;
             if (std::fabs(p.x) < 0.9f && p.z < 7.5f) crossed = true;
             return !agent->hasPath() && Flat(p, {5, 0, 0}) < 0.2f;
