@@ -107,7 +107,7 @@ def main_menu():
     offer = offer_card(ui, canvas, ctl)
 
     # Help panel.
-    helpp = s.obj('HelpScreen', canvas, [stretch(), img(None, '#050814c8')], active=False)
+    helpp = s.obj('HelpScreen', canvas, [stretch(), img(None, '#050814c8'), {'type': 'GamePanel'}], active=False)
     hp = ui.panel('Panel', helpp, (0, 0), (1400, 820))
     ui.shadow_label('Title', hp, 'HOW TO PLAY', (0, 320), (1200, 100), 72, '#ffb13b')
     ui.label('Text', hp, 'Move with the joystick, punch and kick with the fire button, jump with the jump button.\n\n'
@@ -118,14 +118,14 @@ def main_menu():
               [listener(helpp, 'GamePanel', 'Hide')], 50)
 
     # Exit confirmation.
-    exitd = s.obj('ExitDialogue', canvas, [stretch(), img(None, '#050814c8')], active=False)
+    exitd = s.obj('ExitDialogue', canvas, [stretch(), img(None, '#050814c8'), {'type': 'GamePanel'}], active=False)
     ep = ui.panel('Panel', exitd, (0, 0), (1000, 520))
     ui.shadow_label('Question', ep, 'Leave Ironhorn?', (0, 130), (900, 110), 72, '#ffffff')
     ui.button('Yes', ep, 'YES', (-220, -120), (380, 130), 'button_red.png', [listener(ctl, 'Velk_MainMenu', 'Exit')])
     ui.button('No', ep, 'NO', (220, -120), (380, 130), 'button_green.png', [listener(exitd, 'GamePanel', 'Hide')])
 
     # Progress reset confirmation.
-    resetd = s.obj('ResetDialogue', canvas, [stretch(), img(None, '#050814c8')], active=False)
+    resetd = s.obj('ResetDialogue', canvas, [stretch(), img(None, '#050814c8'), {'type': 'GamePanel'}], active=False)
     rp = ui.panel('Panel', resetd, (0, 0), (1100, 560))
     ui.shadow_label('Question', rp, 'Erase all progress?', (0, 160), (1000, 100), 68, '#ffffff')
     ui.label('Warning', rp, 'Levels, coins and robots go back to a new game.', (0, 50), (980, 80), 38, '#ffb0a0')
