@@ -589,7 +589,8 @@ def effect_templates():
 def weapon_templates():
     template("Bullet", [obj(1, "EnemyBullet", [
         {"type": "MeshRenderer", "mesh": FX + "Tracer", "materialAssets": [FX + "Tracer"], "castShadows": False},
-        {"type": "MoverBullet", "Lifetime": 2, "Speed": 90.0, "SpeedMax": 90.0},
+        {"type": "MoverBullet", "Lifetime": 2, "Speed": 90.0, "SpeedMax": 90.0,
+         "TargetTag": ENEMY_TARGETS, "IgnoreTag": ENEMY_SIDE},
         {"type": "Damage", "Damage": 3, "IgnoreTag": ENEMY_SIDE, "TargetTag": ENEMY_TARGETS,
          "Effect": "templates/enemies/Impact.json"}])])
     template("Rocket", [obj(1, "EnemyRocket", [
@@ -597,8 +598,8 @@ def weapon_templates():
                                                                              FX + "RocketFlame"], "castShadows": False},
         {"type": "MoverMissile", "Speed": 2000.0, "SpeedMax": 3200.0, "SpeedMult": 900.0, "Noise": [1.5, 1.5, 1.5],
          "Seeker": True, "Damping": 2.5, "DistanceLock": 90, "DurationLock": 20, "TargetLockDirection": 0.3,
-         "LifeTime": 4.0},
-        {"type": "Damage", "Damage": 12, "Explosive": True, "ExplosionRadius": 6.0, "ExplosionForce": 300.0,
+         "LifeTime": 4.0, "TargetTag": ENEMY_TARGETS, "IgnoreTag": ENEMY_SIDE},
+        {"type": "Damage", "Damage": 12, "Explosive": True, "ExplosionRadius": 6.0, "ExplosionForce": 60.0,
          "IgnoreTag": ENEMY_SIDE, "TargetTag": ENEMY_TARGETS, "Effect": "templates/enemies/Explosion.json"}])])
     template("RayShot", [obj(1, "EnemyRayShot", [
         {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 0, 1]], "startWidth": 0.14, "endWidth": 0.06,
@@ -660,7 +661,7 @@ def enemy_templates():
              "wanderTimer": 4.0},
             health(60, 20),
             {"type": "WeaponController", "TargetTag": ENEMY_TARGETS},
-            {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 70.0, "EnemyObject": True},
+            {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 45.0, "EnemyObject": True},
             marker([1, 0.15, 0.1, 1])]), tag="Enemy", layer=10),
         # A head taller than the player's robots.
         obj(2, "Model", [{"type": "ModelInstance", "model": "models/enemies/EnemyRobot.gltf"}], parent=1,
@@ -681,7 +682,7 @@ def enemy_templates():
         obj(3, "Turret", [
             {"type": "ModelInstance", "model": "models/enemies/EnemyTurret.gltf"},
             {"type": "WeaponController", "TargetTag": ENEMY_TARGETS},
-            {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 80.0, "EnemyCar": True}],
+            {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 55.0, "EnemyCar": True}],
             parent=1, position=[0, 1.45, -0.2]),
         obj(4, "Gun", [launcher("templates/enemies/Bullet.json", 0.12, ["sounds/enemy_gun.wav"],
                                 spread=2.0, MissileOuter=[5, 6])], parent=3, position=[0, 0.5, 1.6]),
@@ -698,7 +699,7 @@ def enemy_templates():
             health(400, 100, EnemyCar=True, explosion=20),
             {"type": "WeaponController", "TargetTag": ENEMY_TARGETS, "WeaponListsBullets": [3, 4, 5, 6],
              "WeaponListsRockets": [5, 6]},
-            {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 90.0, "EnemyMultiple": True},
+            {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 60.0, "EnemyMultiple": True},
             marker([0.9, 0.1, 0.6, 1])]), tag="EnemyCar", layer=11),
         obj(2, "Model", [{"type": "ModelInstance", "model": "models/enemies/EnemyHeavy.gltf"}], parent=1),
         obj(3, "Minigun L", [launcher("templates/enemies/Bullet.json", 0.15, ["sounds/enemy_gun.wav"], spread=2.5)],

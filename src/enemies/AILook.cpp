@@ -35,7 +35,9 @@ void AILook::Search() {
     float best = Distance;
     const Vector3 here = transform().position();
     for (const auto& tag : TargetTag) {
-        for (GameObject* g : scene().FindGameObjectsWithTag(tag)) {
+        tagged_.clear();  // kept between calls: the lookup allocates nothing once it has grown
+        scene().FindGameObjectsWithTag(tag, tagged_);
+        for (GameObject* g : tagged_) {
             if (!g->activeInHierarchy()) continue;
             float d = Vec3::Distance(g->transform().position(), here);
             if (d < best) {

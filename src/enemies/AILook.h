@@ -48,4 +48,5 @@ private:
     engine::Animator* anim_ = nullptr;
     EnemyHealthManager* ownHealth_ = nullptr;
     EnemyHealthManager* rootHealth_ = nullptr;
+    std::vector<engine::GameObject*> tagged_;  // scratch list of a tag lookup
 };

@@ -71,7 +71,9 @@ void MoverMissile::SearchTarget() {
     const Vector3 here = transform().position();
     const Vector3 fwd = transform().forward();
     for (const auto& tag : TargetTag) {
-        for (GameObject* g : scene().FindGameObjectsWithTag(tag)) {
+        tagged_.clear();  // kept between calls: the lookup allocates nothing once it has grown
+        scene().FindGameObjectsWithTag(tag, tagged_);
+        for (GameObject* g : tagged_) {
             if (!g->activeInHierarchy()) continue;
             Vector3 to = g->transform().position() - here;
             float d = glm::length(to);

@@ -3,6 +3,8 @@
 // its LifeTime runs out.
 #pragma once
 
+#include <vector>
+
 #include "enemies/WeaponBase.h"
 #include "platform/core/Math.h"
 
@@ -13,6 +15,8 @@ class Damage;
 
 class MoverMissile : public WeaponBase {
 public:
+    // Pooled copies are built ahead of a fight: room for a target search is made then, not in flight.
+    MoverMissile() { tagged_.reserve(16); }
     float Damping = 3.f;                     // turning rate towards the target, per second, >= 0
     float Speed = 80.f;                      // flight speed × physics step = units per second (see FixedUpdate)
     float SpeedMax = 80.f;                   // cap of Speed
@@ -39,4 +43,5 @@ private:
     double launchTime_ = 0;
     int lockCounter_ = 0;
     engine::Rigidbody* body_ = nullptr;
+    std::vector<engine::GameObject*> tagged_;  // scratch list of a tag lookup
 };

@@ -1,5 +1,8 @@
 #include "enemies/WeaponLauncher.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Scene.h"
 #include "platform/core/SceneTemplate.h"
 
@@ -31,6 +34,23 @@ void WeaponLauncher::Start() {
         const auto& objects = Missile->prototype().objects();
         if (!objects.empty()) projectileTag_ = objects[0]->tag();
     }
+    PrewarmPools();
+}
+
+void WeaponLauncher::PrewarmPools() {
+    // Sleeping copies for a magazine's worth of shots in the air, their flashes, casings and impacts,
+    // so the first bursts of a fight build no objects.
+    const int shots = std::min(AmmoMax, kPrewarmShots) * std::max(NumBullet, 1);
+    const int flashes = std::min(kPrewarmShots, int(std::ceil(MuzzleLifeTime / std::max(FireRate, 0.01f))));
+    if (Missile) {
+        WeaponPool::Prewarm(Missile, shots);
+        const auto& objects = Missile->prototype().objects();
+        if (!objects.empty())
+            if (auto* damage = objects[0]->GetComponentInChildren<DamageBase>(true); damage && damage->Effect)
+                WeaponPool::Prewarm(damage->Effect, shots);
+    }
+    if (Muzzle) WeaponPool::Prewarm(Muzzle, flashes);
+    if (Shell) WeaponPool::Prewarm(Shell, shots);
 }
 
 bool WeaponLauncher::OwnerDead() {
@@ -92,17 +112,20 @@ void WeaponLauncher::Shoot() {
 void WeaponLauncher::FireProjectile(const Vector3& position, const Vector3& direction) {
     GameObject* shot = WeaponPool::Prepare(Missile, position, Quat::LookRotation(direction));
     if (!shot) return;
-    // Armed before it wakes: a ray shot fires as it is enabled.
+    // Armed before it wakes: a ray shot fires as it is enabled. A pooled shot usually carries the same
+    // tag lists already; they are copied only when they differ.
+    auto arm = [this](std::vector<std::string>& targets, std::vector<std::string>& ignored) {
+        if (targets != TargetTag) targets = TargetTag;
+        if (ignored != IgnoreTag) ignored = IgnoreTag;
+    };
     if (auto* d = shot->GetComponent<DamageBase>()) {
         d->Owner = Owner;
-        d->TargetTag = TargetTag;
-        d->IgnoreTag = IgnoreTag;
+        arm(d->TargetTag, d->IgnoreTag);
     }
     if (auto* w = shot->GetComponent<WeaponBase>()) {
         w->Owner = Owner;
         w->Target = target;
-        w->TargetTag = TargetTag;
-        w->IgnoreTag = IgnoreTag;
+        arm(w->TargetTag, w->IgnoreTag);
     }
     WeaponPool::Activate(shot);
     if (RigidbodyProjectile) {
@@ -155,7 +178,9 @@ void WeaponLauncher::LockOn() {
     const float now = float(Time::time);
     const Vector3 here = transform().position(), fwd = transform().forward();
     for (const auto& tag : TargetTag) {
-        const auto& tagged = scene().FindGameObjectsWithTag(tag);
+        auto& tagged = tagged_;  // kept between calls: the lookup allocates nothing once it has grown
+        tagged.clear();
+        scene().FindGameObjectsWithTag(tag, tagged);
         if (tagged.empty()) continue;
         if (GameObject* aimed = AimObject.get(); aimed && aimed->CompareTag(tag)) {
             if (Vec3::Distance(aimed->transform().position(), here) < DistanceLock && now > timetolockcount + TimeToLock)

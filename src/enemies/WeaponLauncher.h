@@ -90,5 +90,8 @@ private:
     std::string projectileTag_;               // the tag the projectile template carries
     engine::Ref<EnemyHealthManager> ownerHealth_;
     bool ownerLooked_ = false;
+    static constexpr int kPrewarmShots = 8;  // most shots of one launcher prepared ahead
+    void PrewarmPools();
     int shotsFired_ = 0;
+    std::vector<engine::GameObject*> tagged_;  // scratch list of a tag lookup
 };

@@ -1,5 +1,7 @@
 // Enemy aiming and firing: the nearest target within reach, firing only while facing it and only
 // while alive, the launcher's fire rate and ammunition, and the weapon controller's selection.
+#include <algorithm>
+
 #include "EnemyTestKit.h"
 
 #include "enemies/AILook.h"
@@ -203,16 +205,22 @@ TEST_F(Aiming, ShotsComeFromThePoolAndGoBackWhenTheirLifetimeEnds) {
     l->FireRate = 0.1f;
     l->Spread = 0.f;
     Step();
+    auto& pool = scene().GetService<WeaponPool>();
+    const int prepared = pool.freeCount(bullet.get());  // made ahead at the launcher's start
+    EXPECT_GT(prepared, 0);
     for (int f = 0; f < 60; ++f) {
         l->Shoot();
         Step();
     }
-    auto& pool = scene().GetService<WeaponPool>();
     const int made = int(scene().FindGameObjectsWithTag("Untagged").size());
     const int fired = l->shotsFired();
     EXPECT_GE(fired, 4);
     Run(1.5f);
-    EXPECT_EQ(pool.freeCount(bullet.get()), fired) << "every shot is back in the pool";
+    const auto copies = std::count_if(scene().objects().begin(), scene().objects().end(),
+                                      [](const GameObject* o) { return o->name == "Tracer"; });
+    EXPECT_GE(copies, std::max(prepared, 1));
+    EXPECT_EQ(pool.freeCount(bullet.get()), copies) << "every shot is back in the pool";
+    EXPECT_EQ(pool.liveCount(), 0);
     for (int f = 0; f < 30; ++f) {
         l->Shoot();
         Step();

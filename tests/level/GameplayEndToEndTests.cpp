@@ -82,7 +82,7 @@ TEST(GameplayEndToEnd, ALossShowsTheFailurePanelWithItsReasonAndRetryStartsAgain
     EXPECT_EQ(r.lines[1]["active"], true);
     EXPECT_EQ(r.lines[2]["active"], true);
     EXPECT_EQ(r.lines[2]["text"], "You were destroyed");
-    EXPECT_EQ(r.lines[3]["image"]["sprite"], "textures/Crate.png");
+    EXPECT_EQ(r.lines[3]["image"]["sprite"], "sprites/menus/game_over.png");
     // The retry reloads the scene: the same level, running again.
     EXPECT_EQ(r.lines[4]["scene"], "GamePlay");
     EXPECT_EQ(r.lines[4]["timeScale"], 1.0);

@@ -5,6 +5,7 @@
 
 #include "PlayerKit.h"
 
+#include "platform/input/CameraLook.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
@@ -173,15 +174,23 @@ TEST_F(Controller, EnablingShowsTheControlsAndSwitchesEveryHitBoxOff) {
     for (auto* c : boxes) c->SetEnabled(true);
     r.root->SetActive(true);
     EXPECT_TRUE(hidden->activeSelf());
-    ASSERT_EQ(r.controller->HitBox.size(), 3u);
-    ASSERT_EQ(r.controller->HitBoxDamageCache.size(), 3u);
+    // The robot's own hit boxes (hands, feet, sword, base) come first, the three added ones last.
+    const auto& all = r.controller->HitBox;
+    ASSERT_GE(all.size(), 3u);
+    ASSERT_EQ(r.controller->HitBoxDamageCache.size(), all.size());
+    const size_t own = all.size() - boxes.size();
     for (size_t i = 0; i < boxes.size(); ++i) {
-        EXPECT_EQ(r.controller->HitBox[i], boxes[i]);
-        EXPECT_EQ(&r.controller->HitBoxDamageCache[i]->gameObject(), &boxes[i]->gameObject());
-        EXPECT_FALSE(boxes[i]->enabled());
+        EXPECT_EQ(all[own + i], boxes[i]);
+        EXPECT_EQ(&r.controller->HitBoxDamageCache[own + i]->gameObject(), &boxes[i]->gameObject());
     }
-    EXPECT_EQ(r.controller->GiveIndex(ColliderType::LeftKick), 1);
-    EXPECT_EQ(r.controller->GiveIndex(ColliderType::Base), 0);
+    for (Collider* c : all) EXPECT_FALSE(c->enabled()) << c->gameObject().name;
+    // A type's index is that of its first box (0 when it has none).
+    for (ColliderType type : {ColliderType::LeftKick, ColliderType::Base, ColliderType::Sword}) {
+        int first = -1;
+        for (size_t i = 0; i < all.size() && first < 0; ++i)
+            if (r.controller->HitBoxDamageCache[i]->Type == type) first = int(i);
+        EXPECT_EQ(r.controller->GiveIndex(type), first < 0 ? 0 : first);
+    }
 }
 
 // The aim ray against targets in front of a camera rig at the origin looking along +Z.
@@ -196,7 +205,9 @@ protected:
         robot->controller->Range = 60;
         Step();
         robot->controller->GroundShootingMode();
-        // Off its mount, placed by hand: the rig at the origin looking along +Z.
+        // Off its mount, placed by hand: the rig at the origin looking along +Z, its camera look
+        // (which would turn it by the drag input) switched off.
+        if (auto* look = rig.root->GetComponent<CameraLook>()) look->SetEnabled(false);
         rig.root->transform().SetParent(nullptr);
         rig.root->transform().SetPositionAndRotation({0, 1, 0}, Quat::Identity());
         robot->controller->camShakeBackSpeed = 0;

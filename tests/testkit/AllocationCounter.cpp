@@ -5,16 +5,36 @@
 #include <algorithm>
 #include <new>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 namespace {
 std::atomic<int> g_active{0};
 std::atomic<long> g_count{0};
+thread_local bool t_tracing = false;
+
+// With IRONHORN_ALLOC_TRACE set, the first counted allocations print their call stacks to stderr
+// (resolve with addr2line or run under gdb), to find what a frame allocates.
+void Count() {
+    if (g_active.load(std::memory_order_relaxed) <= 0) return;
+    const long n = g_count.fetch_add(1, std::memory_order_relaxed);
+    static const bool trace = std::getenv("IRONHORN_ALLOC_TRACE") != nullptr;
+    if (!trace || n >= 20 || t_tracing) return;
+    t_tracing = true;
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    static const char kRule[] = "---- counted allocation\n";
+    (void)!write(2, kRule, sizeof kRule - 1);
+    backtrace_symbols_fd(frames, depth, 2);
+    t_tracing = false;
+}
 
 void* Allocate(std::size_t n) {
-    if (g_active.load(std::memory_order_relaxed) > 0) g_count.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(n ? n : 1);
 }
 void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    if (g_active.load(std::memory_order_relaxed) > 0) g_count.fetch_add(1, std::memory_order_relaxed);
+    Count();
     std::size_t align = std::max(static_cast<std::size_t>(a), sizeof(void*));
     void* p = nullptr;
     return posix_memalign(&p, align, n ? n : 1) == 0 ? p : nullptr;

@@ -120,10 +120,8 @@ uint64_t AudioSystem::Start(AudioSource& source, std::shared_ptr<AudioClip> clip
     v.priority = std::clamp(source.priority, 0, 256);
     v.volumeScale = std::isfinite(volumeScale) ? std::clamp(volumeScale, 0.f, 1.f) : 1.f;
 
-    if (plays_.size() >= kRecordLimit) plays_.pop_front();
-    std::string path = Assets::PathOf(clip.get());
-    plays_.push_back({path.empty() ? clip->name : std::move(path), source.gameObject().name, Time::time,
-                      Time::frameCount, oneShot});
+    const std::string& path = Assets::PathOf(clip.get());
+    plays_.Add(path.empty() ? clip->name : path, source.gameObject().name, Time::time, Time::frameCount, oneShot);
     v.clip = std::move(clip);
     dirty_ = true;
     return (v.serial << kIndexBits) | uint64_t(index);

@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioGroup.h"
+#include "platform/audio/PlayLog.h"
 #include "platform/core/Service.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ public:
     static constexpr const char* kMusicVolumeKey = "MusicVolume";
     static constexpr const char* kEffectsVolumeKey = "EffectsVolume";
     // Plays kept in the record; older ones are dropped first.
-    static constexpr size_t kRecordLimit = 10000;
+    static constexpr size_t kRecordLimit = 1024;
 
     // Windowed runs open SDL2_mixer; headless runs, and machines without an audio device, use the
     // silent backend (the latter with one warning line).
@@ -52,14 +52,8 @@ public:
     void SetVolume(AudioGroup group, float volume);
 
     // --- what has been played ---
-    struct PlayRecord {
-        std::string clip;    // content path, or the clip's name when made in code
-        std::string source;  // name of the source's object
-        double time = 0;     // game seconds (Time::time) when it started
-        long long frame = 0;
-        bool oneShot = false;
-    };
-    const std::deque<PlayRecord>& plays() const { return plays_; }
+    using PlayRecord = engine::PlayRecord;
+    const PlayLog& plays() const { return plays_; }
     void ClearPlays() { plays_.clear(); }
     int playingVoices() const;  // voices started and not ended (paused ones included)
 
@@ -117,7 +111,7 @@ private:
     bool focusPaused_ = false;
     mutable bool volumesLoaded_ = false;
     mutable float musicVolume_ = 1, effectsVolume_ = 1;
-    std::deque<PlayRecord> plays_;
+    PlayLog plays_{kRecordLimit};
 };
 
 }  // namespace engine

@@ -76,10 +76,11 @@ void Assets::PutErased(std::type_index type, const std::string& contentPath, std
     c.byPath[std::make_pair(type, contentPath)] = std::move(asset);
 }
 
-std::string Assets::PathOf(const void* asset) {
+const std::string& Assets::PathOf(const void* asset) {
+    static const std::string kNone;
     auto& p = cache().paths;
     auto it = p.find(asset);
-    return it == p.end() ? std::string() : it->second;
+    return it == p.end() ? kNone : it->second;
 }
 
 void Assets::ClearCache() {

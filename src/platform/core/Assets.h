@@ -50,7 +50,7 @@ public:
     static void Put(const std::string& contentPath, std::shared_ptr<T> asset) {
         PutErased(std::type_index(typeid(T)), contentPath, std::static_pointer_cast<void>(asset));
     }
-    static std::string PathOf(const void* asset);  // empty when not loaded through Assets
+    static const std::string& PathOf(const void* asset);  // empty when not loaded through Assets
     static std::string FullPath(const std::string& contentPath);
     static bool Exists(const std::string& contentPath);
     // Why a path from data may not be read (empty when it may): content paths stay inside the
