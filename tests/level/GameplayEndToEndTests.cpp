@@ -12,21 +12,7 @@
 
 namespace {
 
-struct Run {
-    ProcessResult result;
-    std::vector<nlohmann::json> lines;  // every JSON line printed, in order
-};
-
-Run Script(const testkit::TempDir& data, const std::string& text) {
-    const std::string script = data.File("script.txt");
-    std::ofstream(script) << text;
-    Run r;
-    r.result = RunIronhorn({"--headless", "--data-dir", data.path(), "--scene", "GamePlay", "--script", script});
-    std::istringstream out(r.result.out);
-    for (std::string line; std::getline(out, line);)
-        if (!line.empty()) r.lines.push_back(nlohmann::json::parse(line));
-    return r;
-}
+ScriptRun Script(const testkit::TempDir& data, const std::string& text) { return RunSceneScript(data, text); }
 
 TEST(GameplayEndToEnd, WinningLevelOnePaysUnlocksLevelTwoAndFreezes) {
     testkit::TempDir data;

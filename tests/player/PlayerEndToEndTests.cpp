@@ -13,14 +13,9 @@
 namespace {
 
 std::vector<nlohmann::json> DumpLines(const testkit::TempDir& data, const std::string& text, ProcessResult& r) {
-    const std::string script = data.File("script.txt");
-    std::ofstream(script) << text;
-    r = RunIronhorn({"--headless", "--data-dir", data.path(), "--scene", "GamePlay", "--script", script});
-    std::vector<nlohmann::json> lines;
-    std::istringstream out(r.out);
-    for (std::string line; std::getline(out, line);)
-        if (!line.empty() && line[0] == '{') lines.push_back(nlohmann::json::parse(line));
-    return lines;
+    ScriptRun run = RunSceneScript(data, text);
+    r = run.result;
+    return run.lines;
 }
 
 double Z(const nlohmann::json& dump) { return dump["position"][2].get<double>(); }

@@ -39,3 +39,14 @@ ProcessResult RunIronhorn(const std::vector<std::string>& args) {
     r.err = Slurp(io.File("err"));
     return r;
 }
+
+ScriptRun RunSceneScript(const testkit::TempDir& data, const std::string& text, const std::string& scene) {
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << text;
+    ScriptRun r;
+    r.result = RunIronhorn({"--headless", "--data-dir", data.path(), "--scene", scene, "--script", script});
+    std::istringstream out(r.result.out);
+    for (std::string line; std::getline(out, line);)
+        if (!line.empty() && line[0] == '{') r.lines.push_back(nlohmann::json::parse(line));
+    return r;
+}

@@ -4,6 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+namespace testkit {
+class TempDir;
+}
+
 struct ProcessResult {
     int exitCode = -1;
     std::string out;  // standard output
@@ -14,3 +20,11 @@ struct ProcessResult {
 ProcessResult RunIronhorn(const std::vector<std::string>& args);
 // The executable of this build tree (IRONHORN_BIN_DIR in the environment overrides it).
 std::string IronhornPath();
+
+// A headless run of `scene` driven by the script `text` (written into `data`), with every JSON line
+// it printed (the script's dumps) parsed, in order; other output lines are skipped.
+struct ScriptRun {
+    ProcessResult result;
+    std::vector<nlohmann::json> lines;
+};
+ScriptRun RunSceneScript(const testkit::TempDir& data, const std::string& text, const std::string& scene = "GamePlay");
