@@ -4,7 +4,8 @@
 // played). Reports µs per frame and heap allocations per frame (operator new), which should be 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "kit/HeapCount.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -21,15 +22,6 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/PlayerController.h"
-
-static std::atomic<long long> gAllocations{0};
-void* operator new(size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -90,9 +82,9 @@ void BM_HeldPunchesInACrowdOf20(benchmark::State& state) {
     Fight f;
     f.input().Press("FireBullets");
     for (int i = 0; i < 240; ++i) f.engine.Frame(Fight::kFrame);  // warm: several swings landed
-    long long before = gAllocations;
+    long long before = benchkit::HeapAllocations();
     for (auto _ : state) f.engine.Frame(Fight::kFrame);
-    state.counters["allocs/frame"] = double(gAllocations - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(benchkit::HeapAllocations() - before) / double(state.iterations());
     state.counters["timeScale"] = Time::timeScale;
 }
 BENCHMARK(BM_HeldPunchesInACrowdOf20)->Unit(benchmark::kMicrosecond);
@@ -103,9 +95,9 @@ void BM_SwordStrikesInACrowdOf20(benchmark::State& state) {
     f.controller->UpdateUIAccordingToType();
     f.input().Press("FireBullets");
     for (int i = 0; i < 240; ++i) f.engine.Frame(Fight::kFrame);
-    long long before = gAllocations;
+    long long before = benchkit::HeapAllocations();
     for (auto _ : state) f.engine.Frame(Fight::kFrame);
-    state.counters["allocs/frame"] = double(gAllocations - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(benchkit::HeapAllocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_SwordStrikesInACrowdOf20)->Unit(benchmark::kMicrosecond);
 
@@ -115,9 +107,9 @@ void BM_GunBurstInACrowdOf20(benchmark::State& state) {
     f.engine.Frame(Fight::kFrame);
     f.input().Press("FireBullets");  // the fire button's press starts the burst
     for (int i = 0; i < 240; ++i) f.engine.Frame(Fight::kFrame);
-    long long before = gAllocations;
+    long long before = benchkit::HeapAllocations();
     for (auto _ : state) f.engine.Frame(Fight::kFrame);
-    state.counters["allocs/frame"] = double(gAllocations - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(benchkit::HeapAllocations() - before) / double(state.iterations());
     state.counters["bursting"] = f.controller->groundShooting ? 1 : 0;
     if (f.controller->bullets) state.counters["bullets"] = f.controller->bullets->totalEmitted();
 }

@@ -2,10 +2,10 @@
 // full throttle and the dino running. Each reports heap allocations per frame, which should be 0.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "kit/HeapCount.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 
 #include "RegisterTypes.h"
 #include "platform/core/Engine.h"
@@ -15,15 +15,6 @@
 #include "player/Transformation.h"
 #include "player/ZebraController.h"
 #include "session/GameManager.h"
-
-static std::atomic<long long> gAllocations{0};
-void* operator new(size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -61,9 +52,9 @@ struct Level {
 
 void Frames(benchmark::State& state, bool car) {
     Level level(car);
-    long long before = gAllocations;
+    long long before = benchkit::HeapAllocations();
     for (auto _ : state) level.engine.Frame(kFrame);
-    state.counters["allocs/frame"] = double(gAllocations - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(benchkit::HeapAllocations() - before) / double(state.iterations());
 }
 
 void BM_CarDrivingFrame(benchmark::State& state) { Frames(state, true); }

@@ -3,9 +3,9 @@
 // allocations per iteration, which should be 0 once warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "kit/HeapCount.h"
+
 #include <cstdlib>
-#include <new>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -21,15 +21,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiMesh.h"
-
-static std::atomic<long long> gAllocations{0};
-void* operator new(size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -85,10 +76,10 @@ struct Hud {
 void BM_UiLayout(benchmark::State& state) {
     Hud hud(int(state.range(0)));
     hud.layout->Layout();
-    long long before = gAllocations;
+    long long before = benchkit::HeapAllocations();
     for (auto _ : state) hud.layout->Layout();
     state.counters["elements"] = double(hud.layout->elements().size());
-    state.counters["allocs/iter"] = double(gAllocations - before) / double(state.iterations());
+    state.counters["allocs/iter"] = double(benchkit::HeapAllocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_UiLayout)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
@@ -98,14 +89,14 @@ void BM_UiMeshWithText(benchmark::State& state) {
     UiMesh mesh;
     hud.layout->Layout();
     mesh.Build(*hud.layout, font.get());
-    long long before = gAllocations;
+    long long before = benchkit::HeapAllocations();
     for (auto _ : state) {
         mesh.Build(*hud.layout, font.get());
         benchmark::DoNotOptimize(mesh.vertices().data());
     }
     state.counters["vertices"] = double(mesh.vertices().size());
     state.counters["batches"] = double(mesh.batches().size());
-    state.counters["allocs/iter"] = double(gAllocations - before) / double(state.iterations());
+    state.counters["allocs/iter"] = double(benchkit::HeapAllocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_UiMeshWithText)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
@@ -126,11 +117,11 @@ void BM_InputPhaseWithTap(benchmark::State& state) {
                            static_cast<Service*>(hud.events),
                            static_cast<Service*>(&hud.engine.GetService<VirtualInput>())})
             s->PollInput();
-        if (i == 10) before = gAllocations;  // warm-up done
+        if (i == 10) before = benchkit::HeapAllocations();  // warm-up done
     }
     state.counters["clicks"] = double(hud.clicks);
     if (state.iterations() > 10)
-        state.counters["allocs/iter"] = double(gAllocations - before) / double(state.iterations() - 10);
+        state.counters["allocs/iter"] = double(benchkit::HeapAllocations() - before) / double(state.iterations() - 10);
 }
 BENCHMARK(BM_InputPhaseWithTap)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 

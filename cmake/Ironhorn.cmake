@@ -42,9 +42,9 @@ function(ironhorn_test name)
 endfunction()
 
 # ironhorn_bench(NAME SOURCE DEPS dep...) — one Google Benchmark program.
-function(ironhorn_bench name source)
+function(ironhorn_bench name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  add_executable(${name} ${source})
+  add_executable(${name} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
   target_compile_options(${name} PRIVATE ${IRONHORN_WARNINGS})
 endfunction()
