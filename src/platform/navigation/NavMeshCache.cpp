@@ -58,7 +58,8 @@ std::string NavMeshCache::PathFor(const std::string& dataDir, const std::string&
     for (char c : sceneName)
         safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
     if (safe.empty()) safe = "_";
-    return Paths::Join(Paths::Join(dataDir, "navmesh"), safe + ".navmesh");
+    safe += ".navmesh";  // appended, not added: GCC 12 warns (wrongly) about string + literal here
+    return Paths::Join(Paths::Join(dataDir, "navmesh"), safe);
 }
 
 // Layout: magic, format, key (64 hex digits), SHA-256 of the payload, payload.

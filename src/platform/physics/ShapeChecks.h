@@ -18,7 +18,15 @@ inline std::string FormatNumber(float x) {
 }
 
 inline std::string FormatVector(const Vector3& v) {
-    return "(" + FormatNumber(v.x) + ", " + FormatNumber(v.y) + ", " + FormatNumber(v.z) + ")";
+    // Appended piece by piece: GCC 12's optimiser warns (wrongly) about "(" + std::string.
+    std::string s = "(";
+    s += FormatNumber(v.x);
+    s += ", ";
+    s += FormatNumber(v.y);
+    s += ", ";
+    s += FormatNumber(v.z);
+    s += ")";
+    return s;
 }
 
 inline bool PositiveNumber(float v, const char* what, std::string& problem) {
