@@ -1,7 +1,9 @@
 #include "diagnostics/UIAdjuster.h"
 
 #include "platform/app/Screen.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
 
 void UIAdjuster::Start() {
     for (size_t i = 0; i < canvases.size(); ++i) {

@@ -57,8 +57,8 @@ std::string NavMeshCache::PathFor(const std::string& dataDir, const std::string&
     std::string safe;
     for (char c : sceneName)
         safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
-    if (safe.empty()) safe = "_";
-    safe += ".navmesh";  // appended, not added: GCC 12 warns (wrongly) about string + literal here
+    if (safe.empty()) safe.push_back('_');
+    safe += ".navmesh";  // appended: GCC 12 warns (wrongly) about string + literal and = "_" here
     return Paths::Join(Paths::Join(dataDir, "navmesh"), safe);
 }
 
