@@ -260,12 +260,6 @@ int Main(int argc, char** argv) {
     }
     engine::Log::OpenFile((std::filesystem::path(o.dataDir) / "player.log").string());
 
-    ScriptRunner script;
-    if (!o.script.empty() && !script.Load(o.script, error)) {
-        engine::Log::Error(error);
-        return 2;
-    }
-
     engine::EngineConfig cfg;
     cfg.contentDir = o.contentDir;
     cfg.dataDir = o.dataDir;
@@ -273,6 +267,13 @@ int Main(int argc, char** argv) {
     cfg.headless = o.headless;
     engine::Engine engine(cfg);
     RegisterAllTypes();
+
+    // Read after the types are registered: modules add script commands of their own.
+    ScriptRunner script;
+    if (!o.script.empty() && !script.Load(o.script, error)) {
+        engine::Log::Error(error);
+        return 2;
+    }
 
     if (!LoadBuildList(engine, error)) {
         engine::Log::Error(error);
