@@ -44,20 +44,23 @@ protected:
         water->hp = Assets::Load<AudioClip>("sounds/click.wav");
         t.Step(1, kFrame);
     }
-    // A trigger with the tag, placed over the robot so the next physics step finds the overlap.
-    GameObject* Touch(const char* tag) {
+    // A trigger with the tag, placed over the robot so the next physics step finds the overlap. The
+    // reference goes empty when a pickup is consumed (the object is gone by then).
+    Ref<GameObject> Touch(const char* tag) {
         GameObject* g = t.scene().CreateObject(tag);
         g->SetTag(tag);
         g->AddComponent<SphereCollider>()->SetTrigger(true);
         g->transform().SetPosition(rig.player->transform().position());
+        Ref<GameObject> ref = g;
         t.Step(8, kFrame);
-        return g;
+        return ref;
     }
     HealthManager* health() { return rig.Health(rig.player); }
 };
 
 TEST_F(Pickups, WaterLosesTheLevelWithoutDeathOrHealthLoss) {
-    GameObject* w = Touch("Water");
+    Ref<GameObject> w = Touch("Water");
+    ASSERT_TRUE(w) << "the water stays";
     EXPECT_EQ(rig.level->losses, 1);
     EXPECT_FLOAT_EQ(health()->playerHealth, 100.f);
     EXPECT_FALSE(health()->PlayerDead);
@@ -66,8 +69,7 @@ TEST_F(Pickups, WaterLosesTheLevelWithoutDeathOrHealthLoss) {
 }
 
 TEST_F(Pickups, CoinsCountOneEachIntoTheSessionAndGo) {
-    GameObject* first = Touch("Coin");
-    Ref<GameObject> firstRef = first;
+    Ref<GameObject> firstRef = Touch("Coin");
     EXPECT_EQ(GameManager::Instance().coinsCount, 1);
     EXPECT_FALSE(firstRef) << "picked up";
     EXPECT_TRUE(audio->isPlaying());
@@ -92,7 +94,8 @@ TEST_F(Pickups, AHealthPackGivesBackHalfOfWhatIsMissing) {
 }
 
 TEST_F(Pickups, OtherTagsAreLeftAlone) {
-    GameObject* g = Touch("Untagged");
+    Ref<GameObject> g = Touch("Untagged");
+    ASSERT_TRUE(g);
     EXPECT_FALSE(g->destroyRequested());
     EXPECT_EQ(GameManager::Instance().coinsCount, 0);
     EXPECT_EQ(rig.level->losses, 0);
