@@ -83,6 +83,7 @@ TEST_F(DeviceInputTest, SpaceJumpsAndJOrTheLeftMouseButtonFire) {
     dev.QueueKey(KeyCode::Space, true);
     te.Step();
     EXPECT_TRUE(v.GetButtonDown("Jump"));
+    EXPECT_EQ(v.GetAxis("Brake"), 1.f) << "the car's brake, on the same key";
     te.Step();
     EXPECT_FALSE(v.GetButtonDown("Jump"));
 
