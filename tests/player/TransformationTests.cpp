@@ -190,6 +190,7 @@ class FormSkins : public FormSwitch {
 protected:
     std::shared_ptr<Texture2D> skins[2] = {std::make_shared<Texture2D>(2, 2), std::make_shared<Texture2D>(2, 2)};
     std::shared_ptr<Texture2D> robotSkins[2] = {std::make_shared<Texture2D>(2, 2), std::make_shared<Texture2D>(2, 2)};
+    std::shared_ptr<Texture2D> dinoSkins[2] = {std::make_shared<Texture2D>(2, 2), std::make_shared<Texture2D>(2, 2)};
     MeshRenderer* Part(GameObject* parent, const char* material) {
         GameObject* g = t.scene().CreateObject(std::string(material) + " part", &parent->transform());
         auto* r = g->AddComponent<MeshRenderer>();
@@ -203,9 +204,13 @@ protected:
         g->SetActive(false);
         auto* m = g->AddComponent<GamePlayManager>();
         m->CarTexture = {skins[0], skins[1]};
-        m->DinoTetxt = {skins[0], skins[1]};
+        m->DinoTetxt = {dinoSkins[0], dinoSkins[1]};
         m->RobotTextures = {robotSkins[0], robotSkins[1]};
         m->Player = rig.player;
+        m->Car = rig.car;
+        m->Dino = rig.dino;
+        m->RobotToCar = rig.robotToCar;
+        m->RobotToDino = rig.robotToDino;
         g->SetActive(true);
     }
 };
@@ -222,6 +227,21 @@ TEST_F(FormSkins, TheHiddenCarAndItsModelWearTheChosenRobotsSkins) {
     EXPECT_EQ(bonnet->drawnMaterial(0)->mainTexture(), skins[1]);
     EXPECT_EQ(body->drawnMaterial(0)->mainTexture(), skins[1]);
     EXPECT_EQ(glass->drawnMaterial(0)->mainTexture(), nullptr) << "no marker: left alone";
+}
+
+TEST_F(FormSkins, TheHiddenDinoAndItsModelWearTheChosenRobotsSkins) {
+    MeshRenderer* hide = Part(rig.dino, "Hide_rhino");
+    MeshRenderer* horn = Part(rig.dino, "Horn");
+    MeshRenderer* armour = Part(rig.robotToDino, "Armor_robot");
+    MeshRenderer* back = Part(rig.robotToDino, "Back_rhino");
+    MeshRenderer* wrongForm = Part(rig.dino, "Body_car");
+    t.Step(1, kFrame);
+    EXPECT_FALSE(rig.dino->activeSelf()) << "still hidden";
+    EXPECT_EQ(hide->drawnMaterial(0)->mainTexture(), dinoSkins[1]);
+    EXPECT_EQ(back->drawnMaterial(0)->mainTexture(), dinoSkins[1]);
+    EXPECT_EQ(armour->drawnMaterial(0)->mainTexture(), robotSkins[1]);
+    EXPECT_EQ(horn->drawnMaterial(0)->mainTexture(), nullptr) << "no marker: left alone";
+    EXPECT_EQ(wrongForm->drawnMaterial(0)->mainTexture(), nullptr) << "the car's marker means nothing on the dino";
 }
 
 }  // namespace
