@@ -13,13 +13,18 @@ std::atomic<int> g_active{0};
 std::atomic<long> g_count{0};
 thread_local bool t_tracing = false;
 
-// With IRONHORN_ALLOC_TRACE set, the first counted allocations print their call stacks to stderr
-// (resolve with addr2line or run under gdb), to find what a frame allocates.
+// With IRONHORN_ALLOC_TRACE=N set, the first N counted allocations (20 when N is not a number) print
+// their call stacks to stderr (resolve with addr2line or run under gdb), to find what a frame allocates.
 void Count() {
     if (g_active.load(std::memory_order_relaxed) <= 0) return;
     const long n = g_count.fetch_add(1, std::memory_order_relaxed);
-    static const bool trace = std::getenv("IRONHORN_ALLOC_TRACE") != nullptr;
-    if (!trace || n >= 20 || t_tracing) return;
+    static const long limit = [] {
+        const char* v = std::getenv("IRONHORN_ALLOC_TRACE");
+        if (!v) return 0L;
+        const long n = std::strtol(v, nullptr, 10);
+        return n > 0 ? n : 20L;
+    }();
+    if (n >= limit || t_tracing) return;
     t_tracing = true;
     void* frames[24];
     const int depth = backtrace(frames, 24);
