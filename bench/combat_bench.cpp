@@ -6,12 +6,12 @@
 
 #include "kit/HeapCount.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FightBenchmark.h"
 #include "RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,7 +19,6 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputLayer.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/PlayerController.h"
 
@@ -27,7 +26,7 @@ using namespace engine;
 
 namespace {
 
-// The gameplay scene at level 1 with 20 enemies standing round the robot, two within its reach.
+// The gameplay scene at level 1 with 20 enemies fighting the robot.
 struct Fight {
     Fight() : data(MakeDataDir()), engine([this] {
         EngineConfig c;
@@ -38,27 +37,13 @@ struct Fight {
     }()) {
         Log::SetStderr(false);  // the level and its content report as they start; the figures are what counts
         app::RegisterAllTypes();
-        if (!engine.scenes().LoadNow("GamePlay")) std::abort();
+        // Twenty real enemies (robots, cars, heavies) round the robot, chasing and shooting it; the
+        // robot cannot die, so the fight lasts the whole run.
+        if (!app::SetUpFight(engine, 20)) std::abort();
         for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // the level starts
         player = GameObject::Find("Player");
         if (!player) std::abort();
         controller = player->GetComponent<PlayerController>();
-        Scene& s = *engine.scenes().activeScene();
-        const Vector3 at = player->transform().position();
-        const Vector3 ahead = player->transform().forward();
-        for (int i = 0; i < 20; ++i) {
-            GameObject* e = s.CreateObject("Dummy " + std::to_string(i));
-            e->layer = 10;
-            e->SetTag("Enemy");
-            const float a = 6.2831853f * float(i) / 20.f;
-            const Vector3 p = i < 2 ? at + ahead * 1.2f + Vector3(i ? 0.4f : -0.4f, 0, 0)
-                                    : at + Vector3(std::sin(a), 0, std::cos(a)) * 6.f;
-            e->transform().SetPosition(p);
-            auto* c = e->AddComponent<CapsuleCollider>();
-            c->radius = 0.45f;
-            c->height = 2.f;
-            c->center = {0, 1, 0};
-        }
     }
     ~Fight() {
         std::error_code ec;

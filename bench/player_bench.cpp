@@ -4,9 +4,10 @@
 // own per-frame work alone.
 #include <benchmark/benchmark.h>
 
+#include "RegisterTypes.h"
+
 #include <cmath>
 
-#include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/core/Assets.h"
 #include "platform/core/ContentLoader.h"
 #include "platform/core/Engine.h"
@@ -16,16 +17,10 @@
 #include "platform/core/SceneTemplate.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputLayer.h"
-#include "platform/input/RegisterInputTypes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/RegisterPhysicsTypes.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/ui/RegisterUiTypes.h"
-#include "platform/audio/RegisterAudioTypes.h"
 #include "player/FollowCamera.h"
 #include "player/PlayerController.h"
-#include "player/PlayerTypes.h"
 #include "player/ThirdPersonUserControl.h"
 
 using namespace engine;
@@ -43,14 +38,7 @@ struct World {
 
     World() : engine(EngineConfig{std::string(IRONHORN_SOURCE_DIR) + "/content", "/tmp", 1, true}) {
         Log::SetStderr(false);
-        ContentLoader::RegisterCoreAssets();
-        RegisterAnimationTypes();
-        RegisterAudioTypes();
-        RegisterInputTypes();
-        RegisterPhysicsTypes();
-        RegisterRenderTypes();
-        RegisterUiTypes();
-        RegisterPlayerTypes();
+        app::RegisterAllTypes();  // the robot's controller names the combat behaviours too
         scene = &engine.scenes().CreateScene("Bench");
         GameObject* ground = scene->CreateObject("Ground");
         ground->transform().SetPosition({0, -0.5f, 0});
