@@ -47,7 +47,6 @@ public:
 
 private:
     void Apply();
-    Quaternion base_{1, 0, 0, 0};
     float baseYaw_ = 0.f, basePitch_ = 0.f;  // degrees, the base rotation split into yaw and pitch
     float targetYaw_ = 0.f, targetPitch_ = 0.f;
     float yaw_ = 0.f, pitch_ = 0.f;
