@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Benchmarks.h"
+#include "DemoBot.h"
 #include "RegisterTypes.h"
 #include "ScriptRunner.h"
 #include "WindowedRun.h"
@@ -136,9 +137,9 @@ struct TempDataDir {
 const char* Usage() {
     return "usage:\n"
            "  ironhorn [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N] [--windowed | --fullscreen] "
-           "[--size WxH] [--script FILE] [--dump]\n"
+           "[--size WxH] [--script FILE | --demo] [--dump]\n"
            "  ironhorn --headless [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N] [--fps F] [--seconds S] "
-           "[--script FILE] [--dump]\n"
+           "[--script FILE | --demo] [--dump]\n"
            "  ironhorn --benchmark NAME [--data-dir DIR] [--content DIR] [--seconds S] [--seed N]\n"
            "  ironhorn --help | --version\n";
 }
@@ -199,6 +200,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.seconds = s;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--dump") {
             o.dump = true;
         } else if (a == "--benchmark") {
@@ -211,6 +214,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     }
     if (windowed && o.fullscreen) return error = "--windowed and --fullscreen exclude each other", std::nullopt;
     if (windowed && o.headless) return error = "--windowed and --headless exclude each other", std::nullopt;
+    if (o.demo && !o.script.empty()) return error = "--demo and --script exclude each other", std::nullopt;
+    if (o.demo && !o.benchmark.empty()) return error = "--demo and --benchmark exclude each other", std::nullopt;
     return o;
 }
 
@@ -291,6 +296,8 @@ int Main(int argc, char** argv) {
     if (!engine.scenes().LoadNow(start)) return 1;
 
     bool hasScript = !o.script.empty();
+    // Headless without --seconds the demo ends once its first level is decided, so the run is bounded.
+    DemoBot bot(/*stopAfterOutcome=*/o.headless && !o.seconds);
     int code = 0;
     if (o.headless) {
         const float dt = 1.f / o.fps;
@@ -300,6 +307,7 @@ int Main(int argc, char** argv) {
             if (end >= 0 && engine::Time::unscaledTime + dt * 0.5 >= end) break;
             if (scriptRunning) scriptRunning = script.Tick();
             if (hasScript && !scriptRunning && !o.seconds) break;
+            if (o.demo && !bot.Tick()) break;
             if (!hasScript && !o.seconds) {
                 // Nothing bounds the run: it lasts until the game quits.
             }
@@ -312,6 +320,10 @@ int Main(int argc, char** argv) {
         bool scriptRunning = hasScript;
         int closingFrames = 1;  // the frame after the last line draws what it asked for (a screenshot)
         code = RunWindowed(engine, w, [&] {
+            if (o.demo) {
+                bot.Tick();  // windowed, the bot plays on until the window is closed
+                return true;
+            }
             if (!hasScript) return true;
             if (scriptRunning) scriptRunning = script.Tick();
             return scriptRunning || closingFrames-- > 0;

@@ -19,6 +19,7 @@ struct Options {
     float fps = 60.f;        // headless frames per simulated second, > 0
     std::optional<float> seconds;  // headless: simulated seconds to run
     std::string script;
+    bool demo = false;     // --demo: the demo bot plays (menus, then levels)
     bool dump = false;
     std::string benchmark;
     bool help = false;     // --help / -h: print the usage and stop

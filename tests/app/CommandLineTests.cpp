@@ -40,7 +40,7 @@ TEST(CommandLine, HelpAndVersionAreFlagsOfTheirOwn) {
     // Every flag the parser takes appears in the usage text a user reads.
     std::string usage = app::Usage();
     for (const char* flag : {"--data-dir", "--content", "--scene", "--seed", "--windowed", "--fullscreen", "--size",
-                             "--headless", "--fps", "--seconds", "--script", "--dump", "--benchmark", "--help",
+                             "--headless", "--fps", "--seconds", "--script", "--demo", "--dump", "--benchmark", "--help",
                              "--version"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
@@ -56,6 +56,8 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--size", "800"}, "--size expects WIDTHxHEIGHT with each side from 1 to 16384, got \"800\""},
         {{"--size", "20000x600"}, "--size expects WIDTHxHEIGHT with each side from 1 to 16384, got \"20000x600\""},
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
+        {{"--demo", "--script", "s.txt"}, "--demo and --script exclude each other"},
+        {{"--demo", "--benchmark", "objects"}, "--demo and --benchmark exclude each other"},
     };
     for (const auto& c : cases) {
         std::string error;
