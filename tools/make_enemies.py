@@ -455,6 +455,8 @@ def enemy_heavy():
     g.write("models/enemies/EnemyHeavy.gltf")
 
 
+# Traffic cars' minimap dot: pale grey, apart from the enemies' red, orange and magenta and the player's cyan.
+TRAFFIC_DOT = [0.8, 0.84, 0.88, 1]
 TRAFFIC_PAINT = {"Taxi": [0.95, 0.72, 0.08, 1], "Blue": [0.12, 0.3, 0.7, 1], "White": [0.86, 0.86, 0.84, 1]}
 
 
@@ -721,7 +723,8 @@ def enemy_templates():
                 {"type": "BoxCollider", "center": [0, 0.9, 0], "size": [1.95, 1.7, 4.3]},
                 {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
                 health(50, 10, TrafficCar=True, explosion=10),
-                {"type": "ModelInstance", "model": "models/enemies/Traffic%s.gltf" % name}],
+                {"type": "ModelInstance", "model": "models/enemies/Traffic%s.gltf" % name},
+                marker(TRAFFIC_DOT, size=3.5)],
                 tag="EnemyCar", layer=11, parent=2)] + car_explosion(10, 3))
 
 

@@ -51,6 +51,8 @@ void EnemyHealthManager::ReceiveDamage(float amount) {
         if (auto* anim = GetComponent<Animator>()) anim->SetBool("Dead", true);
         RemoveMarker();
     } else {
+        // Traffic cars carry a dot of their own on the minimap; it goes with the car.
+        RemoveMarker();
         if (GameObject* e = explosion.get()) e->SetActive(true);
     }
     GameManager::Instance().currentScore += scoreReward;

@@ -128,7 +128,7 @@ TEST_F(EnemyHealth, EachKindDiesItsOwnWay) {
     } cases[] = {
         {false, false, true, false, true, true, false, "enemy robot"},
         {true, false, false, true, true, true, false, "enemy car"},
-        {false, true, false, true, false, false, true, "traffic car: no marker to remove"},
+        {false, true, false, true, true, false, true, "traffic car: its own map dot goes too"},
         {true, true, false, true, true, false, true, "both flags: car death, traffic removal"},
     };
     for (const auto& c : cases) {
