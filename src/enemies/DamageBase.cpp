@@ -1,6 +1,7 @@
 #include "enemies/DamageBase.h"
 
 #include "platform/core/GameObject.h"
+#include "player/Killable.h"
 
 using namespace engine;
 
@@ -19,8 +20,19 @@ bool DamageBase::SendDamageByTag(GameObject& target) const {
         return true;
     }
     if (IsPlayerTag(target)) {
-        target.SendMessage("ApplyDamage", Value(Damage));
+        if (!ShooterFallen()) target.SendMessage("ApplyDamage", Value(Damage));
         return true;
     }
     return false;
+}
+
+void DamageBase::SetShooterHealth(Killable* health) {
+    shooterHealth_ = health;
+    enemyShooter_ = health != nullptr;
+}
+
+bool DamageBase::ShooterFallen() const {
+    if (!enemyShooter_) return false;
+    const Killable* h = shooterHealth_.get();
+    return !h || h->IsDead();
 }

@@ -10,6 +10,8 @@
 #include "platform/core/FieldIO.h"
 #include "platform/core/SceneTemplate.h"
 
+class Killable;
+
 class DamageBase : public engine::Component {
 public:
     std::shared_ptr<engine::SceneTemplate> Effect;  // impact effect shown where the weapon goes off
@@ -22,10 +24,23 @@ public:
     bool DoDamageCheck(const engine::GameObject& obj) const;
 
     // Routing by the struck object's tag: "Enemy" / "EnemyCar" get "ReceiveDamage", "Player" /
-    // "PlayerCar" get "ApplyDamage", both with Damage; other tags get nothing. True when sent.
+    // "PlayerCar" get "ApplyDamage", both with Damage; other tags get nothing. True for those two
+    // kinds of tag, also when the player is spared (see ShooterFallen).
     bool SendDamageByTag(engine::GameObject& target) const;
+
+    // Set by the launcher at each shot: the health of the enemy that fired, or null when the shooter
+    // is no enemy (the player's weapons, or a weapon object placed in a scene).
+    void SetShooterHealth(Killable* health);
+    // True when the shot was fired by an enemy that has died (or been removed) since: such a shot
+    // still flies, goes off and pushes, but no longer hurts the player, so a dead enemy cannot
+    // kill the player with what it fired while alive.
+    bool ShooterFallen() const;
     static bool IsEnemyTag(const engine::GameObject& g);
     static bool IsPlayerTag(const engine::GameObject& g);
 
     FIELDS(DamageBase, Effect, Owner, Damage, TargetTag, IgnoreTag)
+
+private:
+    engine::Ref<Killable> shooterHealth_;
+    bool enemyShooter_ = false;  // shooterHealth_ was set: its loss means the shooter is gone
 };

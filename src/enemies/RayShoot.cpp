@@ -56,7 +56,7 @@ void RayShoot::RouteDamage(GameObject& h) {
     const Value amount(Damage);
     if (Enemy) {
         // Shots are aimed at the walking forms; the car (tagged "PlayerCar") shrugs them off.
-        if (!h.CompareTag("Player")) return;
+        if (!h.CompareTag("Player") || ShooterFallen()) return;
         if (auto* hm = h.GetComponent<HealthManager>(); hm && !hm->robot && !hm->Car)
             if (auto* anim = h.GetComponentInChildren<Animator>()) anim->SetTrigger("Hit");
         h.SendMessage("ApplyDamage", amount);

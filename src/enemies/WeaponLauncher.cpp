@@ -120,6 +120,7 @@ void WeaponLauncher::FireProjectile(const Vector3& position, const Vector3& dire
     };
     if (auto* d = shot->GetComponent<DamageBase>()) {
         d->Owner = Owner;
+        d->SetShooterHealth(ownerHealth_.get());
         arm(d->TargetTag, d->IgnoreTag);
     }
     if (auto* w = shot->GetComponent<WeaponBase>()) {

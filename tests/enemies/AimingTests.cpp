@@ -7,6 +7,7 @@
 #include "enemies/AILook.h"
 #include "enemies/Damage.h"
 #include "enemies/MoverBullet.h"
+#include "enemies/RayShoot.h"
 #include "enemies/WeaponController.h"
 #include "enemies/WeaponLauncher.h"
 #include "enemies/WeaponPool.h"
@@ -115,7 +116,7 @@ TEST_F(Aiming, ADeadEnemyStopsFiringAtOnceAndKillsNobody) {
     ASSERT_LT(hm->playerHealth, 100.f) << "alive, it hits";
     health->ReceiveDamage(1000);
     const int shotsAtDeath = Shots();
-    Run(0.5f);  // the shots already flying arrive
+    Run(0.5f);  // the shots already flying arrive, and spare the robot now their enemy is dead
     const float healthAfterFlight = hm->playerHealth;
     Run(0.45f);
     EXPECT_EQ(Shots(), shotsAtDeath) << "no shot after death, whatever asks";
@@ -124,6 +125,83 @@ TEST_F(Aiming, ADeadEnemyStopsFiringAtOnceAndKillsNobody) {
     controller->LaunchBullets();
     EXPECT_EQ(Shots(), shotsAtDeath);
     (void)s;
+}
+
+struct FlightCase {
+    const char* weapon;  // "bullet" or "rocket"
+    const char* fate;    // what becomes of the shooter while its shot flies: "lives", "dies", "removed"
+    bool hurts;
+};
+
+// A shot already flying when its enemy dies still flies and goes off, but no longer hurts the
+// player: a dead enemy cannot kill the player with what it fired while it lived.
+TEST_F(Aiming, AShotInFlightSparesThePlayerOnceItsEnemyIsDead) {
+    const FlightCase cases[] = {
+        {"bullet", "lives", true},  {"bullet", "dies", false},  {"bullet", "removed", false},
+        {"rocket", "lives", true},  {"rocket", "dies", false},  {"rocket", "removed", false},
+    };
+    // Both fly 10 units a second, so a shot at a robot 30 units off is in the air for about 3 s.
+    auto bullet = Template("templates/test/SlowBullet.json", nlohmann::json::array({{
+        {"id", 1}, {"name", "SlowBullet"},
+        {"components", nlohmann::json::array({
+            {{"type", "MoverBullet"}, {"Lifetime", 6}, {"Speed", 10.0}, {"SpeedMax", 10.0}},
+            {{"type", "Damage"}, {"Damage", 5}, {"IgnoreTag", {"Enemy"}}}})}}}));
+    auto rocket = Template("templates/test/SlowRocket.json", nlohmann::json::array({{
+        {"id", 1}, {"name", "SlowRocket"},
+        {"components", nlohmann::json::array({
+            {{"type", "MoverMissile"}, {"Speed", 500.0}, {"SpeedMax", 500.0}, {"Noise", {0, 0, 0}}, {"Seeker", true},
+             {"DurationLock", 2}, {"LifeTime", 6.0}, {"TargetTag", {"Player"}}},
+            {{"type", "Damage"}, {"Damage", 12}, {"Explosive", true}, {"ExplosionRadius", 4.0},
+             {"IgnoreTag", {"Enemy"}}}})}}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.weapon) + ", shooter " + c.fate);
+        Ref<GameObject> s = Shooter();
+        controller->TargetTag = {"Player"};  // a seeking rocket homes on the robot
+        look->SetEnabled(false);  // one shot, fired below
+        WeaponLauncher* l = controller->WeaponLists[0].get();
+        l->Missile = std::string(c.weapon) == "bullet" ? bullet : rocket;
+        l->Spread = 0.f;
+        GameObject* robot = PlayerForm("Robot", {0, 0, 30});
+        robot->AddComponent<CapsuleCollider>()->SetCenter({0, 1, 0});
+        auto* hm = robot->GetComponent<HealthManager>();
+        Step(2);
+        l->nextFireTime = float(Time::time) - 1.f;  // ready to fire
+        l->Shoot();
+        ASSERT_EQ(l->shotsFired(), 1);
+        Run(0.5f);
+        if (std::string(c.fate) == "dies") health->ReceiveDamage(1000);
+        if (std::string(c.fate) == "removed") scene().DestroyImmediate(s.get());
+        Run(4.f);  // the shot arrives
+        EXPECT_EQ(hm->playerHealth < 100.f, c.hurts) << "health " << hm->playerHealth;
+        if (s) scene().DestroyImmediate(s.get());
+        scene().DestroyImmediate(robot);
+    }
+}
+
+TEST_F(Aiming, ARayShotOfADeadEnemySparesThePlayer) {
+    Step();
+    GameObject* robot = PlayerForm("Robot", {10, 1, 0});
+    robot->AddComponent<CapsuleCollider>()->SetCenter({0, 0, 0});
+    auto* recorder = robot->AddComponent<enemykit::DamageRecorder>();
+    Shooter();
+    look->SetEnabled(false);
+    Step();
+    for (bool dead : {false, true}) {
+        SCOPED_TRACE(dead ? "dead shooter" : "living shooter");
+        if (dead) health->ReceiveDamage(1000);
+        recorder->got.clear();
+        GameObject* g = scene().CreateObject("Ray");
+        g->transform().SetPosition({0, 1, 0});
+        g->transform().SetRotation(Quat::LookRotation({1, 0, 0}));
+        auto* ray = g->AddComponent<RayShoot>();
+        ray->Enemy = true;
+        ray->Damage = 7;
+        ray->Range = 100;
+        ray->SetShooterHealth(health);
+        ray->ShootRay();
+        EXPECT_EQ(recorder->got, dead ? std::vector<std::string>{} : std::vector<std::string>{"ApplyDamage 7"});
+        scene().DestroyImmediate(g);
+    }
 }
 
 TEST_F(Aiming, AMultiGunEnemyFiresEveryBulletGunTogether) {
