@@ -39,13 +39,15 @@ public:
     void UpdateScore();
 
     int placementGiveUps() const { return giveUps_; }
+    // Fresh batches the last SpawnEnemy call started after failed placements (at most kMaxFreshBatches).
+    int freshBatchesStarted() const { return kMaxFreshBatches - freshBatchesLeft_; }
 
     FIELDS(EnemySpawner, Enemies, GP, currentPlayer, spawnDistMin, spawnDistMax, scoreText, currentDead, randSpawnVal)
     METHODS(EnemySpawner, SpawnEnemy, CheckStats, UpdateScore)
 
 private:
     int LevelTarget() const;
-    int freshBatchesLeft_ = 0;  // budget of the SpawnEnemy call under way
+    int freshBatchesLeft_ = kMaxFreshBatches;  // budget of the SpawnEnemy call under way
     int depth_ = 0;
     int giveUps_ = 0;
 };

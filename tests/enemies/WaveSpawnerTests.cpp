@@ -1,8 +1,12 @@
 // Wave spawning around the player, kill accounting, the score line and the level's score task;
-// the batch spawner; and the bounded placement search of both.
+// the batch spawner; the bounded placement search of both, and a nav-mesh point at the origin
+// counting as none.
 #include "EnemyTestKit.h"
 
 #include "enemies/EnemySpawner.h"
+#include "enemies/SpawnPlacement.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "session/GameManager.h"
@@ -165,3 +169,171 @@ TEST_F(WaveSpawner, WithNoMeshPointFarEnoughTheSpawnWaitsAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the batch spawner
+
+class BatchSpawner : public EnemyTest {
+protected:
+    void SetUp() override {
+        player = PlayerForm("Robot", {0, 0, 0});
+        Manager({200, 400});
+        gp->minEnemy = 2;
+        gp->maxEnemy = 5;
+        GameObject* g = scene().CreateObject("Batch");
+        batch = g->AddComponent<EnemySpawner>();
+        batch->Enemies = {EnemyTemplate(10)};
+        batch->GP = gp;
+        batch->currentPlayer = player;
+        batch->scoreText = scoreText;
+        batch->SetEnabled(false);  // SpawnEnemy is called by the tests
+    }
+    // A square ring of ground around the origin: walkable from `inner` to `outer` units out on x or z.
+    void Ring(float inner, float outer) {
+        const float w = outer - inner, mid = (inner + outer) / 2.f;
+        const Vector3 at[] = {{mid, -0.5f, 0}, {-mid, -0.5f, 0}, {0, -0.5f, mid}, {0, -0.5f, -mid}};
+        const Vector3 size[] = {{w, 1, 2 * outer}, {w, 1, 2 * outer}, {2 * inner, 1, w}, {2 * inner, 1, w}};
+        for (int i = 0; i < 4; ++i) {
+            GameObject* g = scene().CreateObject("Ring");
+            g->transform().SetPosition(at[i]);
+            g->AddComponent<NavMeshSource>()->size = size[i];
+        }
+    }
+    GameObject* player = nullptr;
+    EnemySpawner* batch = nullptr;
+};
+
+TEST_F(BatchSpawner, ABatchStandsOnTheMeshAtLeastEightyUnitsFromThePlayer) {
+    // Ground only from 85 units out: a candidate near the player is moved out onto the ring.
+    Ring(85.f, 160.f);
+    batch->spawnDistMin = 70.f;  // units: far enough to reach the ring from most candidates
+    batch->spawnDistMax = 80.f;
+    Step();
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        Random::InitState(seed);
+        for (GameObject* g : scene().FindGameObjectsWithTag("Enemy")) scene().DestroyImmediate(g);
+        batch->SpawnEnemy();
+        auto enemies = scene().FindGameObjectsWithTag("Enemy");
+        EXPECT_GE(int(enemies.size()), 2);
+        for (GameObject* e : enemies) {
+            EXPECT_GE(Vec3::Distance(e->transform().position(), player->transform().position()), 80.f);
+            NavMeshHit hit;
+            EXPECT_TRUE(NavMesh::SamplePosition(e->transform().position(), 0.5f, -1, hit)) << "on the mesh";
+        }
+    }
+    EXPECT_EQ(batch->placementGiveUps(), 0);
+}
+
+TEST_F(BatchSpawner, WhenNoPlacementCanSucceedTheBatchGivesUpAndTheGameGoesOn) {
+    // The only ground is a yard around the player: nothing lies 80 units away.
+    Ground(20.f);
+    Step();
+    batch->SpawnEnemy();  // a search without a bound would never return
+    EXPECT_EQ(CountTagged("Enemy"), 0);
+    EXPECT_EQ(batch->freshBatchesStarted(), EnemySpawner::kMaxFreshBatches) << "every fresh batch of the budget tried";
+    const int gaveUp = batch->placementGiveUps();
+    EXPECT_GE(gaveUp, 1);
+    EXPECT_EQ(log.Count("[warning] EnemySpawner: no nav-mesh point 80 units from the player; enemies of this batch left out"), 1);
+
+    // The frames go on, and so does the batch check: a complete batch asks for the next one, which
+    // gives up again within its own budget; the warning is not repeated.
+    const double before = Time::time;
+    Run(1.f);
+    EXPECT_GT(Time::time, before + 0.9);
+    batch->currentDead = batch->randSpawnVal;
+    batch->CheckStats();
+    EXPECT_EQ(batch->currentDead, 0);
+    EXPECT_EQ(batch->freshBatchesStarted(), EnemySpawner::kMaxFreshBatches);
+    EXPECT_GT(batch->placementGiveUps(), gaveUp);
+    EXPECT_EQ(log.Count("[warning] EnemySpawner: no nav-mesh point 80 units from the player; enemies of this batch left out"), 1);
+    EXPECT_EQ(scoreText->text, "Score: 0/200");
+
+    // Once the player stands where the yard is far enough away, batches are placed again.
+    player->transform().SetPosition({110, 0, 0});
+    Random::InitState(5);
+    batch->SpawnEnemy();
+    EXPECT_GE(CountTagged("Enemy"), 1);
+    for (GameObject* e : scene().FindGameObjectsWithTag("Enemy"))
+        EXPECT_GE(Vec3::Distance(e->transform().position(), player->transform().position()), 80.f);
+}
+
+// ---------------------------------------------------------------- a nav-mesh point at the origin
+
+class OriginCorner : public EnemyTest {
+protected:
+    OriginCorner() {
+        // Cell sizes that are powers of two keep every mesh coordinate exact, so a corner can be
+        // laid exactly on the origin.
+        scene().settings()["navigation"] = {{"cellSize", 0.5}, {"cellHeight", 0.25}};
+    }
+    // Ground 40 x 40 x 1 units, the only ground, with its top north-east corner at (x, y, z); and
+    // the mesh point a candidate far to the north-east of it snaps to: the walkable corner, a
+    // little inside and above.
+    Vector3 Pad(float x, float y, float z) {
+        if (GameObject* old = scene().Find("Pad")) scene().DestroyImmediate(old);
+        GameObject* g = scene().CreateObject("Pad");
+        g->transform().SetPosition({x - 20.f, y - 0.5f, z - 20.f});
+        g->AddComponent<NavMeshSource>()->size = {40, 1, 40};
+        scene().GetService<NavMesh>().Rebuild();
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SamplePosition({x + 30.f, y, z + 30.f}, 100.f, -1, hit));
+        return hit.position;
+    }
+};
+
+TEST_F(OriginCorner, APlacementThatLandsExactlyOnTheOriginCountsAsNone) {
+    // Where the walkable corner lies inside the ground's corner; then the ground laid out so that
+    // the walkable corner is the world origin.
+    const Vector3 inset = Pad(0.f, 0.f, 0.f);
+    ASSERT_EQ(Pad(-inset.x, -inset.y, -inset.z), Vector3(0.f)) << "the pad's walkable corner is the world origin";
+
+    // Around (60, 0, 60) with a 60-unit reach, every candidate lies where x >= 0 and z >= 0, so it
+    // either finds no mesh or finds that corner, 85 units off: far enough, but it is the origin, so
+    // no placement is ever made.
+    const Vector3 centre(60, 0, 60);
+    int snapped = 0;
+    for (int i = 0; i < 200; ++i) {
+        NavMeshHit hit;
+        Vector3 candidate = centre + Random::insideUnitSphere() * 60.f;
+        if (NavMesh::SamplePosition(candidate, 60.f, -1, hit) && hit.position == Vector3(0.f)) ++snapped;
+    }
+    ASSERT_GT(snapped, 10) << "candidates do reach the corner";
+    Vector3 out(1.f);
+    EXPECT_FALSE(SpawnPlacement::Find(centre, 60.f, 70.f, 200, out));
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(SpawnPlacement::Search(centre, 60.f, 70.f), Vector3(0.f));
+
+    // The same pad one unit further out: its corner is a placement like any other.
+    const Vector3 moved = Pad(-inset.x - 1.f, -inset.y, -inset.z - 1.f);
+    ASSERT_NE(moved, Vector3(0.f));
+    EXPECT_TRUE(SpawnPlacement::Find(centre, 60.f, 70.f, 200, out));
+    EXPECT_EQ(out, moved);
+}
+
+TEST_F(OriginCorner, NeitherSpawnerPutsAnEnemyOnTheOrigin) {
+    const Vector3 inset = Pad(0.f, 0.f, 0.f);
+    ASSERT_EQ(Pad(-inset.x, -inset.y, -inset.z), Vector3(0.f));
+    GameObject* player = PlayerForm("Robot", {60, 0, 60});
+    Manager({200});
+    gp->minEnemy = 2;
+    gp->maxEnemy = 5;
+    // The wave spawner's 80-unit reach also finds the pad's edges, which are far enough and no origin.
+    spawner->Enemy_types = {EnemyTemplate(10)};
+    spawner->Player = player;
+    spawner->SetEnabled(true);
+    Step();
+    for (int i = 0; i < 30; ++i) spawner->Spawn_Enemy_Wave();
+    const int waveEnemies = CountTagged("Enemy");
+    EXPECT_GE(waveEnemies, 30);
+    // The batch spawner's 60-unit reach finds nothing but the corner.
+    GameObject* b = scene().CreateObject("Batch");
+    auto* batch = b->AddComponent<EnemySpawner>();
+    batch->Enemies = {EnemyTemplate(10)};
+    batch->GP = gp;
+    batch->currentPlayer = player;
+    batch->spawnDistMin = batch->spawnDistMax = 60.f;
+    Step();  // its Start spawns a batch
+    EXPECT_EQ(CountTagged("Enemy"), waveEnemies) << "no batch enemy placed";
+    EXPECT_GE(batch->placementGiveUps(), 1);
+    for (GameObject* e : scene().FindGameObjectsWithTag("Enemy"))
+        EXPECT_NE(e->transform().position(), Vector3(0.f));
+}
