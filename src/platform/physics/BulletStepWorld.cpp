@@ -1,14 +1,35 @@
 #include "platform/physics/BulletStepWorld.h"
 
+#include <cstring>
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 namespace engine {
 
 void BulletStepWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
     // A kinematic body carries the static flag too (its mass is zero) and still moves.
     if (!o->isStaticObject() || o->isKinematicObject()) moving_.push_back(o);
+    if (btRigidBody::upcast(o) && o->getUserIndex3() < 0) {
+        int slot = rests_.size();
+        if (freeRests_.size() > 0) {
+            slot = freeRests_[freeRests_.size() - 1];
+            freeRests_.pop_back();
+        } else {
+            rests_.expandNonInitializing();
+        }
+        rests_[slot].valid = false;
+        o->setUserIndex3(slot);
+    }
 }
 
 void BulletStepWorld::Forget(btCollisionObject* o) {
+    // Bullet may remove a body through both removal paths: the slot is released once.
+    if (const int slot = o->getUserIndex3(); slot >= 0 && btRigidBody::upcast(o)) {
+        rests_[slot].valid = false;
+        freeRests_.push_back(slot);
+        o->setUserIndex3(-1);
+    }
     int i = moving_.findLinearSearch(o);
     if (i == moving_.size()) return;
     // Kept in the order of addition, as Bullet's own array walks them (pairs are found in that order).
@@ -136,6 +157,77 @@ void BulletStepWorld::saveKinematicState(btScalar dt) {
         btRigidBody* b = btRigidBody::upcast(moving_[i]);
         if (b && b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
     }
+}
+
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void BulletStepWorld::predictUnconstraintMotion(btScalar dt) {
+    // Bullet's own pass (damping, then the pose the body would reach unhindered, into its
+    // interpolation pose), for every body that is not static or kinematic.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (b->isStaticOrKinematicObject()) continue;
+        const int slot = b->getUserIndex3();
+        Rest* rest = slot >= 0 && slot < rests_.size() ? &rests_[slot] : nullptr;
+        const bool still = b->getActivationState() == ISLAND_SLEEPING && b->getLinearVelocity().isZero() &&
+                           b->getAngularVelocity().isZero();
+        // Damping leaves zero velocities as they are, and the prediction reads only the pose and the
+        // velocities: with all of them unchanged, the kept prediction is the one Bullet would make.
+        if (still && rest && rest->valid && SameBits(rest->pose, b->getWorldTransform()) &&
+            SameBits(rest->linear, b->getLinearVelocity()) && SameBits(rest->angular, b->getAngularVelocity()) &&
+            SameBits(rest->predicted, b->getInterpolationWorldTransform()))
+            continue;
+        b->applyDamping(dt);
+        b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+        if (!rest) continue;
+        rest->valid = still;
+        if (!still) continue;
+        rest->pose = b->getWorldTransform();
+        rest->linear = b->getLinearVelocity();
+        rest->angular = b->getAngularVelocity();
+        rest->predicted = b->getInterpolationWorldTransform();
+    }
+}
+
+void BulletStepWorld::solveConstraints(btContactSolverInfo& info) {
+    // Joints tie islands to their constraints, and an unsplit world is solved as one: Bullet's own
+    // pass for those.
+    if (getNumConstraints() > 0 || !m_islandManager->getSplitIslands()) {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        return;
+    }
+    // Each island with contacts is solved on its own, as Bullet does with a batch size of one. An
+    // island without contacts is a lone body that the solver only hands its forces for the step
+    // (velocity plus force over mass, and the same for torque): no constraint joins two bodies, so
+    // solving all such bodies in one run gives each the values a run of its own would.
+    struct Islands : btSimulationIslandManager::IslandCallback {
+        BulletStepWorld& world;
+        btContactSolverInfo& info;
+        Islands(BulletStepWorld& w, btContactSolverInfo& i) : world(w), info(i) {}
+        void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                           int numManifolds, int) override {
+            if (numManifolds == 0) {
+                for (int i = 0; i < numBodies; ++i) world.untouched_.push_back(bodies[i]);
+                return;
+            }
+            world.m_constraintSolver->solveGroup(bodies, numBodies, manifolds, numManifolds, nullptr, 0, info,
+                                                 world.m_debugDrawer, world.getDispatcher());
+        }
+    } islands(*this, info);
+    // Room for every body up front, so the list grows only when bodies are added.
+    if (untouched_.capacity() < m_nonStaticRigidBodies.size()) untouched_.reserve(m_nonStaticRigidBodies.size());
+    untouched_.resize(0);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands);
+    if (untouched_.size() > 0)
+        m_constraintSolver->solveGroup(&untouched_[0], untouched_.size(), nullptr, 0, nullptr, 0, info, m_debugDrawer,
+                                       getDispatcher());
+    m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
 void BulletStepWorld::createPredictiveContacts(btScalar dt) {

@@ -1,7 +1,10 @@
 // Bullet's discrete dynamics world with the per-step walks over every collision object narrowed to
 // the objects that can move. A level's static boxes (thousands) sit still between steps, so the
-// bounds update, the kinematic-state save and the predictive-contact pass skip them. Stepped by
-// PhysicsWorld::FixedStep; its contact test (overlap queries, character motors) allocates nothing.
+// bounds update, the kinematic-state save and the predictive-contact pass skip them; a sleeping body
+// that nothing touched since its last prediction keeps that prediction instead of being predicted to
+// the same pose again; bodies touching nothing (falling, thrown) go through the solver together
+// instead of one solver run each. Stepped by PhysicsWorld::FixedStep; its contact test (overlap queries,
+// character motors) allocates nothing.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -24,9 +27,20 @@ public:
 
 protected:
     void saveKinematicState(btScalar dt) override;
+    void predictUnconstraintMotion(btScalar dt) override;
+    void solveConstraints(btContactSolverInfo& info) override;
     void createPredictiveContacts(btScalar dt) override;
 
 private:
+    // What Bullet's prediction of a sleeping body at rest read and wrote: while the pose and the
+    // (zero) velocities are the same and nobody replaced the predicted pose, predicting again would
+    // write the same bits. One per rigid body in the world, found by the body's user index 3.
+    struct Rest {
+        btTransform pose;
+        btVector3 linear, angular;
+        btTransform predicted;
+        bool valid = false;
+    };
     void Forget(btCollisionObject* o);
     void PairTest(btCollisionObject* probe, btCollisionObject* other, const btDbvtVolume& probeBox, ContactResultCallback& cb);
 
@@ -34,6 +48,9 @@ private:
     // follow a body. Static objects are moved only by PhysicsWorld, which updates their bounds itself.
     btAlignedObjectArray<btCollisionObject*> moving_;
     btAlignedObjectArray<const btDbvtNode*> walk_;
+    btAlignedObjectArray<btCollisionObject*> untouched_;  // awake bodies of islands without contacts
+    btAlignedObjectArray<Rest> rests_;
+    btAlignedObjectArray<int> freeRests_;  // slots of rests_ left by removed bodies
 };
 
 }  // namespace engine
