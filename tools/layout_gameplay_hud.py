@@ -44,12 +44,15 @@ def main():
     scaler = comp(10, 'CanvasScaler')
     scaler['referenceResolution'] = [1920, 1080]
     scaler['screenMatchMode'] = 'Expand'
+    # A portrait screen fits 1080 x 1920 units: the HUD's middle stays within 1080 units, and its
+    # buttons, 140 units at least, are 44 px on a 360 x 640 window.
+    scaler['portraitReferenceResolution'] = [1080, 1920]
     scaler.pop('matchWidthOrHeight', None)
 
     # Corner buttons and the clock, on the screen's edges whatever its shape.
-    place(12, (-80, -70), (120, 100), (1, 1))    # Pause, top right
-    place(13, (-220, -70), (120, 100), (1, 1))   # Help, beside it
-    place(14, (80, -70), (120, 100), (0, 1))     # Exit, top left
+    place(12, (-90, -90), (140, 140), (1, 1))    # Pause, top right
+    place(13, (-250, -90), (140, 140), (1, 1))   # Help, beside it
+    place(14, (90, -90), (140, 140), (0, 1))     # Exit, top left
     for oid, colour in ((12, '#1565c0'), (13, '#1565c0'), (14, '#c62828')):
         im = comp(oid, 'Image')
         im['sprite'] = SPR + ('button_blue.png' if colour == '#1565c0' else 'button_red.png')
@@ -57,14 +60,33 @@ def main():
         im['border'] = [32, 32, 32, 32]
         im['pixelsPerUnitMultiplier'] = 0.7
         im['color'] = '#ffffff'
-    place(20, (0, -70), (260, 100), (0.5, 1))    # Timer, top centre
+    # Timer, right of the score at the top centre; under the score on a portrait screen.
+    place(20, (420, -70), (260, 100), (0.5, 1))
+    by_id[20]['components'] = [c for c in by_id[20]['components'] if c['type'] != 'OrientationPlacement']
+    by_id[20]['components'].append({'type': 'OrientationPlacement', 'anchorMin': [0.5, 1], 'anchorMax': [0.5, 1],
+                                    'pivot': [0.5, 0.5], 'anchoredPosition': [0, -150], 'sizeDelta': [260, 100]})
     timer = comp(20, 'Image')
     timer.update({'sprite': SPR + 'panel.png', 'imageType': 'Sliced', 'border': [32, 32, 32, 32],
                   'pixelsPerUnitMultiplier': 0.7, 'color': '#ffffffe0'})
-    # The objective under the exit button, left-aligned, wide enough for two lines on any screen.
-    place(22, (40, -140), (1100, 110), (0, 1), pivot=(0, 1))
+    # The objective under the exit button, left-aligned, two lines wide clear of the timer on a
+    # landscape screen; on a portrait one under the health bar and the target line, clear of the form
+    # buttons.
+    place(22, (40, -180), (760, 110), (0, 1), pivot=(0, 1))
     text = comp(22, 'Text')
     text['alignment'] = 'UpperLeft'
+    by_id[22]['components'] = [c for c in by_id[22]['components'] if c['type'] != 'OrientationPlacement']
+    by_id[22]['components'].append({'type': 'OrientationPlacement', 'anchorMin': [0, 1], 'anchorMax': [0, 1],
+                                    'pivot': [0, 1], 'anchoredPosition': [40, -350], 'sizeDelta': [700, 110]})
+
+    # Dialogue buttons 140 units tall; panels and their texts within the 1080 units of a portrait screen.
+    for oid in (301, 302, 303, 402, 403, 501, 502, 701, 801, 802):
+        by_id[oid]['components'][0]['sizeDelta'] = [320, 140]
+    for oid, y in ((601, 80), (602, -80), (603, -240)):  # the pause menu's column, 20 units apart
+        by_id[oid]['components'][0].update({'sizeDelta': [320, 140], 'anchoredPosition': [0, y]})
+    for oid in (31, 40, 50):
+        by_id[oid]['components'][0]['sizeDelta'] = [1060, 800]
+    by_id[70]['components'][0]['sizeDelta'] = [1060, 800]
+    by_id[700]['components'][0]['sizeDelta'] = [1000, 560]
 
     # The failure panel's picture: the game-over art, in place of a placeholder texture.
     gc = comp(1, 'Velk_GameController')
@@ -79,7 +101,7 @@ def main():
     objs[:] = [o for o in objs if not 7000 <= o['id'] < 7100]
     player_controls = [o['id'] for o in objs if o.get('name') == 'PlayerControls']
     objs.append({'id': 7000, 'name': 'FrameRate', 'parent': 10,
-                 'components': [rt((40, -260), (900, 300), (0, 1), pivot=(0, 1)),
+                 'components': [rt((40, -300), (900, 300), (0, 1), pivot=(0, 1)),
                                 {'type': 'Text', 'text': '', 'fontSize': 28, 'alignment': 'UpperLeft',
                                  'color': '#ffffff', 'raycastTarget': False}]})
     objs.append({'id': 7001, 'name': 'FrameRateCounter',

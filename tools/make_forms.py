@@ -828,7 +828,11 @@ def write_templates():
 
 SCENE = os.path.join(CONTENT, "scenes", "GamePlay.json")
 CANVAS, CONTROLS = 10, 11
-BAR_AT = (-420, 492)  # health bars: top left, right of the minimap, left of the level timer
+# Health bars: top left, beside the exit button, left of the score; on a portrait screen, too narrow
+# for that row, under the exit button and the level timer. Their captions sit left of them.
+BAR_AT = (580, -90)
+BAR_PORTRAIT_AT = (440, -240)
+TOP_LEFT, BOTTOM_LEFT, BOTTOM_RIGHT = ((0, 1), (0, 1)), ((0, 0), (0, 0)), ((1, 0), (1, 0))
 
 
 def rect(pos, size, anchor=None):
@@ -839,6 +843,7 @@ def rect(pos, size, anchor=None):
 
 
 def ui(oid, name, parent, pos, size, color, extra=(), active=True, anchor=None):
+    """An image at `pos` from its anchor point (`anchor`: (min, max); the parent's centre when None)."""
     o = {"id": oid, "name": name, "parent": parent,
          "components": [rect(pos, size, anchor), {"type": "Image", "color": color}] + list(extra)}
     if not active:
@@ -864,7 +869,9 @@ def panel(oid, name, parent, active=True):
 def health_bar(base, parent, pos, title):
     """A bar at `pos`: frame, dark back, the red-to-green fill (id base + 2) and a caption."""
     return [
-        ui(base, title + "Health", parent, pos, (520, 44), "#101418d0"),
+        ui(base, title + "Health", parent, pos, (520, 44), "#101418d0", anchor=TOP_LEFT,
+           extra=[{"type": "OrientationPlacement", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
+                   "anchoredPosition": list(BAR_PORTRAIT_AT), "sizeDelta": [520, 44]}]),
         ui(base + 1, "Back", base, (0, 0), (500, 28), "#3a0d0d"),
         {"id": base + 2, "name": "Fill", "parent": base, "components": [
             rect((0, 0), (500, 28)), {"type": "Image", "color": "#43c95a", "imageType": "Filled",
@@ -876,13 +883,14 @@ def health_bar(base, parent, pos, title):
     ]
 
 
-def pedal(oid, name, parent, pos, size, what, value, text):
+def pedal(oid, name, parent, pos, size, what, value, text, corner):
     return [ui(oid, name, parent, pos, size, "#000000a0",
-               [{"type": "VehiclePedal", "input": what, "value": value}]), label(oid + 50, oid, text, 54)]
+               [{"type": "VehiclePedal", "input": what, "value": value}], anchor=corner),
+            label(oid + 50, oid, text, 54)]
 
 
-def hold_button(oid, name, parent, pos, size, button, text, color):
-    return [ui(oid, name, parent, pos, size, color, [{"type": "ButtonHandler", "Name": button}]),
+def hold_button(oid, name, parent, pos, size, button, text, color, corner):
+    return [ui(oid, name, parent, pos, size, color, [{"type": "ButtonHandler", "Name": button}], anchor=corner),
             label(oid + 50, oid, text, 40)]
 
 
@@ -908,20 +916,23 @@ def write_scene():
     # Damage flash over the whole screen.
     mine.append(ui(5200, "DamageFlash", CANVAS, (0, 0), (0, 0), "#d0101060", active=False,
                    anchor=((0, 0), (1, 1))))
-    # Car controls: steering on the left, gas / brake / reverse on the right, the car's health bar.
+    # Car controls: steering in the bottom-left corner, gas / brake / reverse in the bottom-right one
+    # (the thumbs' corners on any screen shape), the car's health bar.
     car_ui = [panel(5300, "CarControls", CONTROLS, active=False)]
-    car_ui += pedal(5301, "SteerLeft", 5300, (-800, -380), (200, 200), "Steering", -1, "<")
-    car_ui += pedal(5302, "SteerRight", 5300, (-560, -380), (200, 200), "Steering", 1, ">")
-    car_ui += pedal(5303, "Gas", 5300, (800, -360), (200, 260), "Throttle", 1, "GAS")
-    car_ui += pedal(5304, "Brake", 5300, (560, -400), (200, 180), "Brake", 1, "BRAKE")
-    car_ui += pedal(5305, "Reverse", 5300, (560, -210), (200, 120), "Throttle", -1, "R")
+    car_ui += pedal(5301, "SteerLeft", 5300, (160, 160), (200, 200), "Steering", -1, "<", BOTTOM_LEFT)
+    car_ui += pedal(5302, "SteerRight", 5300, (400, 160), (200, 200), "Steering", 1, ">", BOTTOM_LEFT)
+    car_ui += pedal(5303, "Gas", 5300, (-160, 180), (200, 260), "Throttle", 1, "GAS", BOTTOM_RIGHT)
+    car_ui += pedal(5304, "Brake", 5300, (-400, 140), (200, 180), "Brake", 1, "BRAKE", BOTTOM_RIGHT)
+    car_ui += pedal(5305, "Reverse", 5300, (-400, 330), (200, 140), "Throttle", -1, "R", BOTTOM_RIGHT)
     car_ui += health_bar(5310, 5300, BAR_AT, "Car")
     mine += car_ui
     # Dino controls: run (held), jump and the head-butt, the dino's health bar.
     dino_ui = [panel(5400, "DinoControls", CONTROLS, active=False)]
-    dino_ui += hold_button(5401, "RunButton", 5400, (560, -400), (190, 190), "Run", "RUN", "#1565c0c0")
-    dino_ui += hold_button(5402, "JumpButton", 5400, (800, -220), (170, 170), "Jump", "JUMP", "#2e7d32c0")
-    dino_ui += hold_button(5403, "AttackButton", 5400, (800, -420), (200, 200), "FireBullets", "GORE", "#c62828c0")
+    dino_ui += hold_button(5401, "RunButton", 5400, (-400, 140), (190, 190), "Run", "RUN", "#1565c0c0", BOTTOM_RIGHT)
+    dino_ui += hold_button(5402, "JumpButton", 5400, (-160, 320), (170, 170), "Jump", "JUMP", "#2e7d32c0",
+                           BOTTOM_RIGHT)
+    dino_ui += hold_button(5403, "AttackButton", 5400, (-160, 120), (200, 200), "FireBullets", "GORE", "#c62828c0",
+                           BOTTOM_RIGHT)
     dino_ui += health_bar(5410, 5400, BAR_AT, "Dino")
     mine += dino_ui
     if robot_controls:

@@ -219,11 +219,13 @@ def controls(ids, player):
     out.append(obj(ids["TouchPannal"], "TouchPannal", P, active=False, components=[
         rect((0, 0), (0, 0), (0.35, 0), (1, 0.85)), image("#00000000"),
         {"type": "TouchPad", "xSensitivity": 0.15, "ySensitivity": 0.15}]))
+    # The joystick keeps 30 units clear of the special-attack buttons on a portrait screen, where the
+    # right-hand cluster reaches to 1080 - 720 units from the left edge.
     out.append(obj(ids["Joystick"], "Joystick", P, components=[
-        rect((250, 250), (330, 330), (0, 0)), image("#ffffff40", "Ring"),
-        {"type": "Joystick", "range": 130, "deadZone": 0.1, "handle": ids["Knob"]}]))
+        rect((200, 200), (300, 300), (0, 0)), image("#ffffff40", "Ring"),
+        {"type": "Joystick", "range": 120, "deadZone": 0.1, "handle": ids["Knob"]}]))
     out.append(obj(ids["Knob"], "Knob", ids["Joystick"], components=[
-        rect((0, 0), (150, 150)), image("#ffffffa0", "Disc", raycast=False)]))
+        rect((0, 0), (140, 140)), image("#ffffffa0", "Disc", raycast=False)]))
 
     def round_button(name, pos, size, color, text, comps, active=True):
         o = obj(ids[name], name, P, active=active, components=[rect(pos, (size, size), (1, 0)),
@@ -246,17 +248,17 @@ def controls(ids, player):
                         active=False)
     # Transformation buttons: shown here, wired by the form switching.
     T = ids["TransformButtons"]
-    out.append(obj(T, "TransformButtons", P, components=[rect((-150, -260), (260, 120), (1, 1))]))
+    out.append(obj(T, "TransformButtons", P, components=[rect((-170, -260), (300, 140), (1, 1))]))
     for k, (name, text, color) in enumerate((("TransformCar", "CAR", "#00897be0"), ("TransformDino", "DINO", "#7cb342e0"))):
-        out.append(obj(ids[name], name, T, components=[rect((-65 + 130 * k, 0), (120, 120)), image(color, "Disc"),
+        out.append(obj(ids[name], name, T, components=[rect((-75 + 150 * k, 0), (140, 140)), image(color, "Disc"),
                                                         {"type": "Button"}]))
         out.append(label(ids[name + "/Label"], ids[name], text, 28))
     # Attack type: Melee 0, Shoot 1, Sword 2 (the order of PlayerController::AttackType).
     A = ids["AttackType"]
     out.append(obj(A, "AttackType", P, components=[
-        rect((-620, 530), (260, 80), (1, 0)), image("#263238d0"),
+        rect((-620, 540), (260, 140), (1, 0)), image("#263238d0"),
         {"type": "Dropdown", "options": [{"text": "Melee"}, {"text": "Gun"}, {"text": "Sword"}], "value": 0,
-         "captionText": ids["AttackType/Caption"], "itemHeight": 70,
+         "captionText": ids["AttackType/Caption"], "itemHeight": 140,
          "onValueChanged": [{"target": player, "component": "PlayerController", "method": "UpdateEnum",
                              "dynamic": True}]}]))
     out.append(obj(ids["AttackType/Caption"], "Caption", A, components=[
@@ -266,9 +268,12 @@ def controls(ids, player):
     out.append(obj(ids["CrossHair"], "CrossHair", P, active=False, components=[
         rect((0, 0), (90, 90)), image("#50ff60", "CrossHair", raycast=False)]))
     out.append(obj(ids["ScoreInstruction"], "ScoreInstruction", P, components=[
-        rect((-480, 320), (900, 60), (0.5, 0.5)),
-        {"type": "Text", "text": "", "fontSize": 34, "alignment": "MiddleLeft", "color": "#ffe082",
-         "raycastTarget": False}]))
+        # Under the score at the top centre; on a portrait screen left-aligned under the health bar.
+        dict(rect((0, -94), (580, 44), (0.5, 1)), pivot=[0.5, 1]),
+        {"type": "Text", "text": "", "fontSize": 30, "alignment": "MiddleCenter", "color": "#ffe082",
+         "raycastTarget": False},
+        {"type": "OrientationPlacement", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+         "anchoredPosition": [40, -290], "sizeDelta": [700, 44]}]))
     return combat.extend_controls(out, ids, player)
 
 

@@ -54,6 +54,23 @@ def rt(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=None):
     return r
 
 
+def portrait(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=None):
+    """The element's placement on a screen taller than wide, in rt()'s terms."""
+    r = rt(pos, size, amin, amax, pivot)
+    r['type'] = 'OrientationPlacement'
+    r.setdefault('pivot', [0.5, 0.5])
+    return r
+
+
+# Every canvas fits the 1920 x 1080 layout on a landscape screen and a 1080 x 1920 area on a portrait
+# one, so a 360 x 640 window shows the layout at 1/3 (a 132-unit button is 44 px there) rather than
+# squeezing 1920 units into 360 px. Layouts keep their middle within 1080 units; the rest is
+# anchored to the edges.
+def scaler():
+    return {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1920, 1080],
+            'portraitReferenceResolution': [1080, 1920], 'screenMatchMode': 'Expand'}
+
+
 def stretch(inset=0):
     return rt((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
 
@@ -114,8 +131,7 @@ class Ui:
 
     def canvas(self, name='Canvas', background=None, order=0):
         comps = [{'type': 'Canvas', 'sortingOrder': order},
-                 {'type': 'CanvasScaler', 'uiScaleMode': 'ScaleWithScreenSize', 'referenceResolution': [1920, 1080],
-                  'screenMatchMode': 'Expand'},
+                 scaler(),
                  stretch()]
         if background:
             comps.append(img(background))
@@ -130,10 +146,17 @@ class Ui:
               amin=(0.5, 0.5), pivot=None, wrap=True):
         return self.s.obj(name, parent, [rt(pos, size, amin, pivot=pivot), txt(text, font, color, align, wrap)])
 
-    def shadow_label(self, name, parent, text, pos, size, font, color, shadow='#00000099', offset=6, amin=(0.5, 0.5)):
-        """A headline with a dark copy under it, offset down and right."""
-        self.label(name + 'Shadow', parent, text, (pos[0] + offset, pos[1] - offset), size, font, shadow, amin=amin)
-        return self.label(name, parent, text, pos, size, font, color, amin=amin)
+    def shadow_label(self, name, parent, text, pos, size, font, color, shadow='#00000099', offset=6, amin=(0.5, 0.5),
+                     tall=None):
+        """A headline with a dark copy under it, offset down and right; `tall` is (pos, size, anchor) on a
+        portrait screen."""
+        sh = self.label(name + 'Shadow', parent, text, (pos[0] + offset, pos[1] - offset), size, font, shadow, amin=amin)
+        lb = self.label(name, parent, text, pos, size, font, color, amin=amin)
+        if tall:
+            tp, ts, ta = tall
+            self.s.component(sh, portrait((tp[0] + offset, tp[1] - offset), ts, ta))
+            self.s.component(lb, portrait(tp, ts, ta))
+        return lb
 
     def icon(self, name, parent, sprite, pos=(0, 0), size=(64, 64), amin=(0.5, 0.5), color=None, active=True):
         return self.s.obj(name, parent, [rt(pos, size, amin), img(sprite, color, raycast=False)], active=active)
@@ -153,9 +176,9 @@ class Ui:
         return b
 
     def icon_button(self, name, parent, icon, pos, size=140, sprite='button_blue.png', clicks=(), amin=(0.5, 0.5),
-                    active=True, caption=None, sound=True):
+                    active=True, caption=None, sound=True, pivot=None):
         b = self.s.next_id
-        self.s.obj(name, parent, [rt(pos, (size, size), amin), img(sprite, sliced=True, ppu=size / 160),
+        self.s.obj(name, parent, [rt(pos, (size, size), amin, pivot=pivot), img(sprite, sliced=True, ppu=size / 160),
                                   btn(b, self.clicks(clicks, sound))], active=active)
         self.icon('Icon', b, icon, (0, 5), (size * 0.56, size * 0.56))
         if caption:

@@ -32,8 +32,10 @@ void Canvas::OnDisable() {
 
 float CanvasScaler::ScaleFor(float w, float h) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
-    if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !(w > 0) || !(h > 0)) return 1.f;
-    const float rw = w / referenceResolution.x, rh = h / referenceResolution.y;
+    const bool portrait = h > w && portraitReferenceResolution.x > 0 && portraitReferenceResolution.y > 0;
+    const Vector2 ref = portrait ? portraitReferenceResolution : referenceResolution;
+    if (!(ref.x > 0) || !(ref.y > 0) || !(w > 0) || !(h > 0)) return 1.f;
+    const float rw = w / ref.x, rh = h / ref.y;
     switch (screenMatchMode) {
         case ScreenMatchMode::Expand: return std::min(rw, rh);
         case ScreenMatchMode::Shrink: return std::max(rw, rh);

@@ -31,6 +31,11 @@ class CanvasScaler : public Component {
 public:
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920.f, 1080.f};  // pixels the layout is authored for, each > 0
+    // The area a screen taller than wide fits instead, canvas units; {0, 0} uses referenceResolution.
+    // A landscape layout whose middle is at most this wide (edge-anchored parts follow the edges)
+    // keeps finger-sized controls in portrait: {1080, 1920} scales a 360 x 640 window by 1/3, where
+    // fitting the 1920-unit width would scale it by 0.1875.
+    Vector2 portraitReferenceResolution{0.f, 0.f};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 scales by the width ratio, 1 by the height ratio, between blends them logarithmically; 0..1.
     float matchWidthOrHeight = 0.5f;
@@ -42,7 +47,7 @@ public:
     // Screen pixels per canvas unit for a screen of this size.
     float ScaleFor(float screenWidth, float screenHeight) const;
 
-    FIELDS(CanvasScaler, uiScaleMode, referenceResolution, screenMatchMode, matchWidthOrHeight, scaleFactor, applySafeArea)
+    FIELDS(CanvasScaler, uiScaleMode, referenceResolution, portraitReferenceResolution, screenMatchMode, matchWidthOrHeight, scaleFactor, applySafeArea)
 };
 
 class CanvasGroup : public Component {

@@ -10,6 +10,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -111,6 +112,7 @@ void RegisterUiTypes() {
     TypeRegistry::RegisterComponent<Slider>();
     TypeRegistry::RegisterComponent<Dropdown>();
     TypeRegistry::RegisterComponent<RectMask>();
+    TypeRegistry::RegisterComponent<OrientationPlacement>();
     TypeRegistry::RegisterComponent<ScrollRect>();
     Assets::RegisterLoader<Sprite>([](const std::string&, const std::string& full) { return Sprite::LoadFile(full); });
     ScriptHooks::RegisterCommand("click", Click);

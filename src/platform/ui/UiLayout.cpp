@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -106,7 +107,9 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
     static const TypeInfo* const kCanvas = &TypeOf<Canvas>();
     static const TypeInfo* const kScaler = &TypeOf<CanvasScaler>();
     static const TypeInfo* const kMask = &TypeOf<RectMask>();
+    static const TypeInfo* const kPlacement = &TypeOf<OrientationPlacement>();
     bool masks = false;
+    OrientationPlacement* placement = nullptr;
     auto applyGroup = [&inh](const CanvasGroup& grp) {
         if (!grp.enabled()) return;
         if (grp.ignoreParentGroups) {  // a mask above still clips
@@ -141,6 +144,8 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
             e.selectable = e.dropdown = static_cast<Dropdown*>(comp);
         } else if (type == kMask) {
             masks = comp->enabled();
+        } else if (type == kPlacement) {
+            if (comp->enabled()) placement = static_cast<OrientationPlacement*>(comp);
         } else if (type == kCanvas || type == kScaler) {
             continue;
         } else {
@@ -168,6 +173,8 @@ void UiLayout::Visit(Transform& t, Canvas* canvas, const ScreenRect& parentRect,
     Vector2 pivotPx = parentPivot;
     bool isRoot = canvas && &t == &canvas->transform();
     if (RectTransform* r = e.rect; r && !isRoot) {
+        // A switch of orientation is no move by game code: the old local position is not adopted.
+        if (placement && placement->Apply(*r, height_ > width_)) r->writtenLocal_ = t.localPosition();
         Vector2 pmin = parentRect.min(), psize = parentRect.size();
         Vector2 amin = pmin + r->anchorMin * psize, amax = pmin + r->anchorMax * psize;
         Vector2 span = amax - amin;

@@ -5,6 +5,7 @@
 
 #include "UiTestKit.h"
 #include "platform/app/Screen.h"
+#include "platform/ui/OrientationPlacement.h"
 #include "platform/ui/UiMesh.h"
 
 using namespace uitest;
@@ -123,6 +124,83 @@ TEST(SlicedImage, KeepsItsCornersAndStretchesTheMiddle) {
         EXPECT_LE(v.x, 20.f);
     }
     EXPECT_EQ(mesh.vertices().size(), 4u * 6u) << "the middle row and column are empty";
+}
+
+}  // namespace
+
+namespace {
+
+struct PortraitCase {
+    float w, h;
+    float scale;
+};
+
+class PortraitReference : public ::testing::TestWithParam<PortraitCase> {};
+
+// With a portrait reference area, a screen taller than wide fits that area instead of the landscape
+// one; landscape and square screens keep fitting the landscape area.
+TEST_P(PortraitReference, ATallScreenFitsThePortraitAreaAndAWideOneTheLandscapeArea) {
+    const PortraitCase& c = GetParam();
+    CanvasScaler s;
+    s.screenMatchMode = ScreenMatchMode::Expand;
+    s.portraitReferenceResolution = {1080, 1920};
+    EXPECT_NEAR(s.ScaleFor(c.w, c.h), c.scale, 1e-5f) << c.w << "x" << c.h;
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, PortraitReference,
+                         ::testing::Values(PortraitCase{360, 640, 1.f / 3.f},     // 1080 x 1920 units exactly
+                                           PortraitCase{360, 780, 1.f / 3.f},     // taller: the width decides
+                                           PortraitCase{1080, 1920, 1.f},
+                                           PortraitCase{640, 360, 1.f / 3.f},     // landscape: 1920 x 1080 units
+                                           PortraitCase{1920, 1080, 1.f},
+                                           PortraitCase{800, 800, 800.f / 1920.f}));  // square counts as landscape
+
+TEST(PortraitReference, UnsetItLeavesTheLandscapeAreaOnEveryScreen) {
+    CanvasScaler s;
+    s.screenMatchMode = ScreenMatchMode::Expand;
+    EXPECT_NEAR(s.ScaleFor(360, 640), 0.1875f, 1e-5f);
+    s.portraitReferenceResolution = {1080, 0};  // half set: ignored
+    EXPECT_NEAR(s.ScaleFor(360, 640), 0.1875f, 1e-5f);
+}
+
+TEST(OrientationPlacement, APortraitScreenGetsTheSecondPlacementAndLandscapeTheAuthoredOneBack) {
+    UiScene ui;
+    GameObject* canvas = ui.MakeCanvas();
+    auto* scaler = canvas->GetComponent<CanvasScaler>();
+    scaler->screenMatchMode = ScreenMatchMode::Expand;
+    scaler->portraitReferenceResolution = {1080, 1920};
+    // A headline at the top centre on a landscape screen, under the top bar on a portrait one.
+    GameObject* title = ui.Element("Title", canvas, {0, -100}, {1100, 120});
+    auto* r = title->GetComponent<RectTransform>();
+    r->anchorMin = r->anchorMax = {0.5f, 1};
+    auto* p = title->AddComponent<OrientationPlacement>();
+    p->anchorMin = p->anchorMax = {0, 1};
+    p->pivot = {0, 1};
+    p->anchoredPosition = {40, -250};
+    p->sizeDelta = {1000, 120};
+
+    ui.layout().SetScreenSize(1920, 1080);
+    ui.layout().Layout();
+    ScreenRect land = r->screenRect();
+    EXPECT_NEAR(land.x, 960.f - 550.f, 1e-3f);
+    EXPECT_NEAR(land.y + land.height, 1080.f - 100.f + 60.f, 1e-3f);
+
+    ui.layout().SetScreenSize(360, 640);  // a third of a pixel per unit
+    ui.layout().Layout();
+    const ScreenRect& tall = r->screenRect();
+    EXPECT_NEAR(tall.x, 40.f / 3.f, 1e-3f);
+    EXPECT_NEAR(tall.y + tall.height, 640.f - 250.f / 3.f, 1e-3f);
+    EXPECT_NEAR(tall.width, 1000.f / 3.f, 1e-3f);
+    // A second pass in the same orientation keeps the placement (no drift, no adopted move).
+    ui.layout().Layout();
+    EXPECT_NEAR(r->screenRect().x, 40.f / 3.f, 1e-3f);
+    EXPECT_EQ(r->anchoredPosition, Vector2(40, -250));
+
+    ui.layout().SetScreenSize(1920, 1080);
+    ui.layout().Layout();
+    EXPECT_NEAR(r->screenRect().x, land.x, 1e-3f);
+    EXPECT_NEAR(r->screenRect().y, land.y, 1e-3f);
+    EXPECT_EQ(r->anchoredPosition, Vector2(0, -100));
+    EXPECT_EQ(r->sizeDelta, Vector2(1100, 120));
 }
 
 }  // namespace
