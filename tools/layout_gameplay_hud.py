@@ -87,6 +87,21 @@ def main():
         by_id[oid]['components'][0]['sizeDelta'] = [1060, 800]
     by_id[70]['components'][0]['sizeDelta'] = [1060, 800]
     by_id[700]['components'][0]['sizeDelta'] = [1000, 560]
+    # The dialogues wear the menus' art: sliced panels and buttons instead of flat colour blocks.
+    def sliced(oid, sprite, colour='#ffffff', ppu=0.7):
+        im = comp(oid, 'Image')
+        for k in list(im):
+            if k != 'type':
+                del im[k]
+        im.update({'color': colour, 'sprite': SPR + sprite, 'imageType': 'Sliced', 'border': [32, 32, 32, 32],
+                   'pixelsPerUnitMultiplier': ppu})
+    for oid in (31, 40, 50, 70, 80):
+        sliced(oid, 'panel.png', ppu=1)
+    for oid in (301, 601):
+        sliced(oid, 'button_green.png')
+    for oid in (302, 303, 402, 403, 501, 502, 602, 603, 701, 802):
+        sliced(oid, 'button_blue.png')
+    sliced(801, 'button_red.png')
 
     # The failure panel's picture: the game-over art, in place of a placeholder texture.
     gc = comp(1, 'Velk_GameController')
