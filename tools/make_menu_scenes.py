@@ -182,13 +182,15 @@ def cross_promotion(ui, canvas):
                                              portrait((0, 320), (520, 150), BOTTOM, pivot=(0.5, 0))])
     banner = s.next_id
     s.obj('BannerPanel', panel, [stretch(), img('panel_light.png', sliced=True, ppu=0.8), btn(banner)])
-    icon = s.obj('Icon', banner, [rt((-180, 0), (120, 120)), img(None, raycast=False)])
+    # Until the first game shows (a second after the scene starts) the icon is the more-games grid,
+    # not an empty white square.
+    icon = s.obj('Icon', banner, [rt((-180, 0), (120, 120)), img('icon_grid.png', raycast=False)])
     ui.label('MoreFrom', banner, 'MORE GAMES', (70, 34), (330, 40), 28, '#ffcf6a')
     name = ui.label('Name', banner, '', (70, -18), (330, 60), 42, '#ffffff')
     frame = s.next_id
     s.obj('FramePanel', panel, [rt((0, 0), (150, 150), (1, 0.5), pivot=(1, 0.5)), img('panel_light.png', sliced=True, ppu=0.8),
                                 btn(frame)], active=False)
-    frame_icon = s.obj('Icon', frame, [rt((0, 0), (120, 120)), img(None, raycast=False)])
+    frame_icon = s.obj('Icon', frame, [rt((0, 0), (120, 120)), img('icon_grid.png', raycast=False)])
     comp = {'type': 'Velk_CrossPromotion', 'EnabePromotion': True, 'Developr': 'Harrowind', 'PromoType': 'Banner',
             'RepeatRate': 5.0, 'PromotionPanel': panel, 'BannerPanel': banner, 'FramePanel': frame,
             'Icon_banner': icon, 'Icon_frame': frame_icon, 'Name_banner': name}
