@@ -87,8 +87,6 @@ bool CheckBuiltin(const std::vector<std::string>& w, std::string& error) {
         return true;
     }
     if (c == "screenshot") return need(2, 2);
-    // Registered by the game's combat module, which is set up after the script is read.
-    if (c == "spawn") return need(6, 7);
     if (engine::ScriptHooks::FindCommand(c)) return true;
     error = "unknown command \"" + c + "\"";
     return false;

@@ -5,8 +5,15 @@
 
 #include "PlayerKit.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/SceneTemplate.h"
+#include "FightBenchmark.h"
+#include "enemies/EnemyHealthManager.h"
+#include "enemies/Enemy_Wave_Spawner.h"
 #include "player/GamePlayManager.h"
+#include "player/PlayerController.h"
 #include "player/Transformation.h"
 #include "player/ZebraController.h"
 #include "session/GameManager.h"
@@ -92,5 +99,50 @@ TEST_P(FormAllocation, AMovingFormAllocatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormAllocation, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Car" : "Dino"; });
+
+// The robot fighting twenty real enemies that chase and shoot it, punching with the fire button held
+// or firing its gun in aim mode. Neither side can die here, so no wave is built during the count.
+class FightAllocation : public Allocation, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FightAllocation, TheRobotAttackingInACrowdOf20AllocatesNothing) {
+    const bool gun = GetParam();
+    GameManager::Instance().CurrentLevel = 1;
+    ASSERT_TRUE(app::SetUpFight(t.engine(), 18));
+    Scene& s = *t.engine().scenes().activeScene();
+    // Two of them within reach of the robot's fists, one under the aim-mode crosshair (over the
+    // right shoulder, a little down).
+    GameObject* player = GameObject::Find("Player");
+    ASSERT_NE(player, nullptr);
+    auto tpl = Assets::Load<SceneTemplate>("templates/enemies/EnemyRobot.json");
+    const Vector3 at = player->transform().position();
+    Instantiate(*tpl, at + Vector3(0, 0, 1.3f), Quat::Euler(0, 180, 0));
+    Instantiate(*tpl, at + Vector3(1, 0, 3.5f), Quat::Euler(0, 180, 0));
+    std::vector<EnemyHealthManager*> enemies;  // the traffic too: a car shot down would count as a kill
+    for (GameObject* g : s.objects())
+        if (auto* h = g->GetComponent<EnemyHealthManager>()) enemies.push_back(h);
+    ASSERT_GE(enemies.size(), 20u);
+    for (EnemyHealthManager* h : enemies) h->Health = h->TotalHealth = 1e9f;
+    // The level's own wave keeps sending one more enemy every few seconds: building one allocates,
+    // and this counts the fight, not the arrivals.
+    if (auto* waves = s.FindObjectOfType<Enemy_Wave_Spawner>()) waves->StopAllSequences();
+    auto* robot = s.FindObjectOfType<PlayerController>();
+    ASSERT_NE(robot, nullptr);
+    t.RunFor(0.5f);
+    if (gun) robot->GroundShootingMode();
+    Virtual().Press("FireBullets");
+    t.RunFor(10.f);  // the crowd closes in; blows, bursts, impacts and effects have all been seen
+    g_counter.Reset();
+    g_counter.Resume();
+    t.RunFor(2.f);
+    g_counter.Pause();
+    Virtual().Release("FireBullets");
+    float dealt = 0;
+    for (EnemyHealthManager* h : enemies) dealt += 1e9f - h->Health;
+    EXPECT_GT(dealt, 0.f) << "the attacks landed";
+    EXPECT_EQ(g_counter.count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, FightAllocation, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gun" : "Punches"; });
 
 }  // namespace

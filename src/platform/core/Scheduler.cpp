@@ -14,13 +14,23 @@ void Scheduler::Clear() {
     for (auto& e : sequences_)
         if (e->root) e->root.destroy();
     sequences_.clear();
+    spare_.clear();
     invokes_.clear();
 }
 
 SequenceHandle Scheduler::Start(Component* owner, Sequence s) {
     Sequence::Handle h = s.release();
     if (!h) return 0;
-    auto entry = std::make_unique<SequenceEntry>();
+    // Entries of finished sequences are kept for reuse: starting one allocates nothing once the game
+    // has run as many at once before.
+    std::unique_ptr<SequenceEntry> entry;
+    if (!spare_.empty()) {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+        *entry = SequenceEntry{};
+    } else {
+        entry = std::make_unique<SequenceEntry>();
+    }
     entry->id = nextId_++;
     entry->owner = owner;
     if (owner) {
@@ -151,7 +161,17 @@ void Scheduler::Sweep() {
             e->root.destroy();
             e->root = nullptr;
         }
-    std::erase_if(sequences_, [](const std::unique_ptr<SequenceEntry>& e) { return !e->root; });
+    // Finished entries go to the spare list, in place (the order of the running ones is kept).
+    size_t kept = 0;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        if (sequences_[i]->root) {
+            if (kept != i) sequences_[kept] = std::move(sequences_[i]);
+            ++kept;
+        } else {
+            spare_.push_back(std::move(sequences_[i]));
+        }
+    }
+    sequences_.resize(kept);
     std::erase_if(invokes_, [](const std::unique_ptr<InvokeEntry>& i) { return i->cancelled || i->ownerLife.expired(); });
 }
 

@@ -56,6 +56,7 @@ private:
         bool cancelled = false;
     };
     std::vector<std::unique_ptr<SequenceEntry>> sequences_;
+    std::vector<std::unique_ptr<SequenceEntry>> spare_;  // finished entries, reused by Start
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
     SequenceHandle nextId_ = 1;
     int depth_ = 0;  // > 0 while resuming; removal waits until it is 0

@@ -1,6 +1,8 @@
 #include "platform/core/Sequence.h"
 
 #include <exception>
+#include <new>
+#include <vector>
 
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Log.h"
@@ -8,6 +10,53 @@
 #include "platform/core/Time.h"
 
 namespace engine {
+
+namespace {
+
+// Coroutine frames kept for reuse, by size class (64-byte steps up to 4 KB; larger frames go to the
+// heap each time). The engine runs its sequences on one thread.
+class SequenceFrames {
+public:
+    static constexpr std::size_t kStep = 64, kClasses = 64;
+    ~SequenceFrames() {
+        gone = true;
+        for (auto& list : free_)
+            for (void* p : list) ::operator delete(p);
+    }
+    static std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
+    void* Take(std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        auto& list = free_[c];
+        if (list.empty()) return ::operator new(c * kStep);
+        void* p = list.back();
+        list.pop_back();
+        return p;
+    }
+    void Give(void* p, std::size_t size) {
+        const std::size_t c = ClassOf(size);
+        if (c >= kClasses) return ::operator delete(p);
+        free_[c].push_back(p);
+    }
+    static inline bool gone = false;  // after the program's static objects went: plain delete
+
+private:
+    std::vector<void*> free_[kClasses];
+};
+
+SequenceFrames& Frames() {
+    static SequenceFrames frames;
+    return frames;
+}
+
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (SequenceFrames::gone) return ::operator delete(frame);
+    Frames().Give(frame, size);
+}
 
 Sequence& Sequence::operator=(Sequence&& o) noexcept {
     if (this != &o) {

@@ -66,6 +66,11 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     // the same as solving them in batches, and a small island's constraints stay in cache across the
     // solver's iterations (about a tenth off a step of 500 balls over a city).
     world_->getSolverInfo().m_minimumSolverBatchSize = 1;
+    // Contact and trigger events of a busy fight (hits, pickups, shots returning to their pools) fit
+    // without the lists growing mid-game.
+    events_.reserve(kEventsReserved);
+    delivering_.reserve(kEventsReserved);
+    exitScratch_.reserve(kEventsReserved);
 }
 
 PhysicsWorld::~PhysicsWorld() {

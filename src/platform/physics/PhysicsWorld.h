@@ -197,7 +197,9 @@ private:
     std::vector<ContactRecord> contacts_, previousContacts_;
     std::vector<PointRecord> enteredPoints_;
     std::vector<ContactRecord> enteredContacts_;
+    static constexpr size_t kEventsReserved = 512;
     std::vector<PendingEvent> events_, delivering_;
+    std::vector<PendingEvent> exitScratch_;  // trigger exits of colliders being switched off
     bool stepping_ = false;
     // Receivers of the callback being delivered, one buffer per nesting depth (a callback may disable
     // a collider, whose exits are delivered inside it).

@@ -181,21 +181,28 @@ void PhysicsWorld::Deliver(const PendingEvent& e) {
 
 void PhysicsWorld::DeliverExitsOf(Collider& c) {
     // The pairs end now, while both colliders still exist (the other side may be about to be deleted).
-    std::vector<PendingEvent> exits;
+    // The exits are collected at the end of a kept list: a handler that switches off another collider
+    // adds its own after them and takes them away again before this one goes on.
+    const size_t first = exitScratch_.size();
     size_t w = 0;
     for (size_t r = 0; r < previousTriggers_.size(); ++r) {
         const Pair& p = previousTriggers_[r];
         if (p.a == &c || p.b == &c) {
-            if (p.reported) exits.push_back({PendingEvent::TriggerExit, p.a, p.b});
+            if (p.reported) exitScratch_.push_back({PendingEvent::TriggerExit, p.a, p.b});
         } else {
             previousTriggers_[w++] = p;
         }
     }
     previousTriggers_.resize(w);
+    const size_t end = exitScratch_.size();
     // A scene being unloaded tells nobody: its objects go one after another and none of them
     // should act on a neighbour that is already half gone.
-    if (scene_.unloading()) return;
-    for (const PendingEvent& e : exits) Deliver(e);
+    if (!scene_.unloading())
+        for (size_t i = first; i < end; ++i) {
+            const PendingEvent e = exitScratch_[i];  // a copy: a nested call may grow the list
+            Deliver(e);
+        }
+    exitScratch_.resize(first);
 }
 
 void PhysicsWorld::CallTrigger(Collider& self, Collider& other, PendingEvent::Kind kind) {

@@ -109,4 +109,35 @@ TEST(Allocation, AFrameThatSpawnsAndReturnsPooledObjectsAllocatesNothing) {
     EXPECT_GT(spark->updates, 0) << "spawned shots really ran";
 }
 
+// A short sequence started on every hit (a damage flash, a pop-up): once as many have run at once as
+// the game needs, starting and finishing them allocates nothing, inner sequences included.
+class Flasher : public Component {
+public:
+    int flashes = 0, finished = 0;
+    void Update() override {
+        ++flashes;
+        StartSequence(Flash());
+    }
+    Sequence Flash() {
+        co_await WaitForSeconds(0.05f);
+        co_await Fade();
+        ++finished;
+    }
+    Sequence Fade() { co_await NextFrame(); }
+    FIELDS(Flasher)
+};
+
+TEST(Allocation, StartingAndFinishingSequencesEveryFrameAllocatesNothing) {
+    testkit::TestEngine t;
+    auto* f = t.scene().CreateObject("Flasher")->AddComponent<Flasher>();
+    t.RunFor(0.5f);  // as many at once as there will be: entries and frames are kept from here on
+    const int before = f->finished;
+    g_counter.Reset();
+    g_counter.Resume();
+    t.RunFor(1.f);
+    g_counter.Pause();
+    EXPECT_EQ(g_counter.count(), 0);
+    EXPECT_GT(f->finished - before, 50) << "sequences really ran to their end";
+}
+
 }  // namespace
