@@ -38,7 +38,40 @@ struct Pcm {
     int rate = 0, channels = 0;
 };
 
+// Walks a RIFF file's chunks before SDL reads it: SDL sizes its buffer by the "data" chunk's header,
+// so a damaged 100-byte file claiming gigabytes would be allocated in full. A chunk that runs past
+// the end of the file is refused.
+void CheckWavChunks(const std::string& path, const std::string& what) {
+    std::error_code ec;
+    const uintmax_t fileSize = std::filesystem::file_size(path, ec);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (ec || !f) {
+        if (f) std::fclose(f);
+        throw ContentError(what + ": cannot read the file");
+    }
+    auto word = [](const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; };
+    uint8_t head[12];
+    bool ok = std::fread(head, 1, 12, f) == 12 && std::memcmp(head + 8, "WAVE", 4) == 0;
+    uintmax_t at = 12;
+    std::string problem = ok ? "" : "not a WAVE file";
+    while (ok && at + 8 <= fileSize) {
+        uint8_t chunk[8];
+        if (std::fseek(f, long(at), SEEK_SET) != 0 || std::fread(chunk, 1, 8, f) != 8) break;
+        const uintmax_t size = word(chunk + 4);
+        if (at + 8 + size > fileSize) {
+            problem = "chunk \"" + std::string(reinterpret_cast<const char*>(chunk), 4) + "\" of " +
+                      std::to_string(size) + " bytes runs past the end of the file (" + std::to_string(fileSize) + " bytes)";
+            ok = false;
+            break;
+        }
+        at += 8 + size + (size & 1);  // chunks are padded to an even length
+    }
+    std::fclose(f);
+    if (!ok) throw ContentError(what + ": not a readable WAV file (" + problem + ")");
+}
+
 Pcm ReadWav(const std::string& path, const std::string& what) {
+    CheckWavChunks(path, what);
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;

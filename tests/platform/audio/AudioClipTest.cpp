@@ -77,6 +77,21 @@ TEST(AudioClip, BadFilesAreContentErrorsNamingTheFile) {
     EXPECT_EQ(LoadError(dir.File("fake.ogg")), "sounds/x: not a readable OGG Vorbis file");
 }
 
+TEST(AudioClip, AWavWhoseDataChunkClaimsMoreThanTheFileHoldsIsRefusedBeforeAnythingIsAllocated) {
+    // 44 bytes of header and 8 of samples, the "data" chunk claiming 2.9 GB (a damaged or hostile
+    // file that once made the loader ask for all of it).
+    const unsigned char bytes[] = {'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                   'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0, 0x11, 0x2b, 0, 0, 0x22, 0x56, 0, 0, 2, 0, 8, 0,
+                                   'd', 'a', 't', 'a', 0x88, 0x15, 0x00, 0xac, 1, 2, 3, 4, 5, 6, 7, 8};
+    testkit::TempDir dir;
+    std::FILE* f = std::fopen(dir.File("huge.wav").c_str(), "wb");
+    std::fwrite(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    EXPECT_EQ(LoadError(dir.File("huge.wav")),
+              "sounds/x: not a readable WAV file (chunk \"data\" of 2885686664 bytes runs past the end of the file "
+              "(52 bytes))");
+}
+
 TEST(AudioClip, GeneratedSamplesAreClippedAndRounded) {
     auto clip = AudioClip::FromSamples("made", {0.f, 0.5f, -1.f, 2.f, -3.f, std::nanf("")}, 8000);
     EXPECT_EQ(clip->samples(), (std::vector<int16_t>{0, 16384, -32767, 32767, -32767, 0}));
