@@ -905,6 +905,9 @@ def write_scene():
     with open(SCENE) as f:
         doc = json.load(f)
     objs = [o for o in doc["objects"] if not 5000 <= o["id"] <= 5999]
+    # The block goes back where it stood, so that a rerun leaves the other tools' objects in order.
+    at = next((i for i, o in enumerate(doc["objects"]) if 5000 <= o["id"] <= 5999), len(doc["objects"]))
+    at -= sum(1 for o in doc["objects"][:at] if 5000 <= o["id"] <= 5999)
     robot = find(objs, "Player")
     robot_cam = find(objs, "PlayerCamera")
     robot_controls = find(objs, "PlayerControls")
@@ -913,9 +916,11 @@ def write_scene():
     ref = lambda o: o["id"] if o else None
 
     mine = []
-    # Damage flash over the whole screen.
-    mine.append(ui(5200, "DamageFlash", CANVAS, (0, 0), (0, 0), "#d0101060", active=False,
-                   anchor=((0, 0), (1, 1))))
+    # Damage flash over the whole screen. It only shows: taps go through it to the controls, which a
+    # player under fire needs most.
+    flash = ui(5200, "DamageFlash", CANVAS, (0, 0), (0, 0), "#d0101060", active=False, anchor=((0, 0), (1, 1)))
+    flash["components"][1]["raycastTarget"] = False
+    mine.append(flash)
     # Car controls: steering in the bottom-left corner, gas / brake / reverse in the bottom-right one
     # (the thumbs' corners on any screen shape), the car's health bar.
     car_ui = [panel(5300, "CarControls", CONTROLS, active=False)]
@@ -1028,7 +1033,7 @@ def write_scene():
                       "coin": TEMPLATES + "Coin.json", "healthPack": TEMPLATES + "HealthPack.json"})
 
     mine += canal() + fires()
-    doc["objects"] = objs + mine
+    doc["objects"] = objs[:at] + mine + objs[at:]
     with open(SCENE, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")

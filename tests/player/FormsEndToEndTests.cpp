@@ -86,3 +86,26 @@ TEST(FormsEndToEnd, DamageBeyondTheRobotsHealthShowsTheFailurePanelAfterTheLossD
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormsEndToEnd, TheControlsStillTakeTapsWhileTheDamageFlashShows) {
+    testkit::TempDir data;
+    auto r = Script(data,
+                    "wait 0.5\n"
+                    "call Player HealthManager.ApplyDamage 5\n"
+                    "dump DamageFlash\n"
+                    "click Canvas/Controls/PlayerControls/FireModeButton\n"
+                    "dump Canvas/Controls/PlayerControls/CrossHair\n"
+                    "call Player HealthManager.ApplyDamage 5\n"
+                    "click Canvas/Controls/PlayerControls/FireModeButton\n"
+                    "dump Canvas/Controls/PlayerControls/CrossHair\n");
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.result.out;
+    EXPECT_EQ(r.lines[0]["active"], true) << "the flash is up when the aim button is tapped";
+    EXPECT_EQ(r.lines[1]["active"], true) << "the tap reached the aim button: aim mode shows the crosshair";
+    EXPECT_EQ(r.lines[2]["active"], false) << "and under the next flash the second tap leaves aim mode";
+    EXPECT_EQ(r.result.err.find("covered"), std::string::npos) << r.result.err;
+}
+
+}  // namespace
