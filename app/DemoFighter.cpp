@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputLayer.h"
+#include "platform/physics/Physics.h"
 #include "platform/input/CameraLook.h"
 #include "player/HealthManager.h"
 #include "player/PlayerController.h"
@@ -58,6 +59,8 @@ void DemoFighter::Reset() {
     walkCloserUntil_ = modeSwitchAt_ = -1.0;
     aimedAt_.reset();
     aimButton_.reset();
+    fetching_.reset();
+    unreachable_.reset();
 }
 
 void DemoFighter::ReleaseAll() {
@@ -75,6 +78,25 @@ void DemoFighter::ReleaseLook() {
     InputLayer& touch = LayerOf(InputLayerId::Touch);
     touch.SetAxis("Mouse X", 0.f);
     touch.SetAxis("Mouse Y", 0.f);
+}
+
+bool DemoFighter::OffAim(double now) {
+    GameObject* robot = forms_ ? forms_->currentPlayer.get() : nullptr;
+    const auto* pc = robot ? robot->GetComponent<PlayerController>() : nullptr;
+    if (!pc || !pc->shootingMode) return true;
+    ToggleAimMode(now);
+    SetStick(Vec3::Zero(), 0.f);
+    return false;
+}
+
+bool DemoFighter::InSight(const Vector3& robotAt, const GameObject& target) const {
+    // What a person sees over the robot's shoulder: is a wall between its head and the enemy?
+    const Vector3 eye = robotAt + Vector3(0, kEyeHeight, 0);
+    const Vector3 to = target.transform().position() + Vector3(0, 1.f, 0) - eye;
+    const float length = glm::length(to);
+    if (length < 1.f) return true;
+    RaycastHit hit;
+    return !Physics::Raycast(eye, to / length, hit, length - 1.f, kWallLayers, QueryTriggerInteraction::Ignore);
 }
 
 bool DemoFighter::ToggleAimMode(double now) {
@@ -143,6 +165,13 @@ void DemoFighter::TapJump() {
     ++jumps_;
 }
 
+float DemoFighter::Remoteness(const Vector3& from, const GameObject& enemy, const EnemyHealthManager& health) const {
+    // Heavies fire seeking rockets from far off: they count as half as far as they stand. An enemy
+    // behind a wall cannot be shot, and counts as further than it stands.
+    return FlatDistance(from, enemy.transform().position()) * (health.TotalHealth >= kHeavyHealth ? 0.5f : 1.f) *
+           (InSight(from, enemy) ? 1.f : kHiddenFactor);
+}
+
 GameObject* DemoFighter::PickTarget(const Vector3& from) {
     Scene* scene = Engine::Current().scenes().activeScene();
     if (!scene) return nullptr;
@@ -154,8 +183,7 @@ GameObject* DemoFighter::PickTarget(const Vector3& from) {
     for (GameObject* g : found_) {
         const EnemyHealthManager* h = LiveEnemy(*g);
         if (!h) continue;
-        // Heavies fire seeking rockets from far off: they count as half as far as they stand.
-        float d = FlatDistance(from, g->transform().position()) * (h->TotalHealth >= kHeavyHealth ? 0.5f : 1.f);
+        float d = Remoteness(from, *g, *h);
         if (d < best) {
             best = d;
             nearest = g;
@@ -163,10 +191,9 @@ GameObject* DemoFighter::PickTarget(const Vector3& from) {
     }
     // Keep chasing the current enemy unless another is clearly nearer: switching on every small
     // change of distance would turn the robot back and forth between two of them.
-    if (GameObject* current = target_.get(); current && LiveEnemy(*current) && nearest != current) {
-        float d = FlatDistance(from, current->transform().position());
-        if (best > d * kSwitchRatio) nearest = current;
-    }
+    if (GameObject* current = target_.get(); current && nearest != current)
+        if (const EnemyHealthManager* h = LiveEnemy(*current))
+            if (best > Remoteness(from, *current, *h) * kSwitchRatio) nearest = current;
     return nearest;
 }
 
@@ -180,7 +207,7 @@ GameObject* DemoFighter::PickPickup(const Vector3& from, bool hurt) {
     GameObject* nearest = nullptr;
     float best = kPickupRange;
     for (GameObject* g : found_) {
-        if (!g->activeInHierarchy() || g->destroyRequested()) continue;
+        if (!g->activeInHierarchy() || g->destroyRequested() || g == unreachable_.get()) continue;
         float d = FlatDistance(from, g->transform().position());
         if (d < best) {
             best = d;
@@ -238,6 +265,13 @@ void DemoFighter::Tick(double now) {
         return;
     }
     const Vector3 at = robot->transform().position();
+    if (FlatDistance(stuckFrom_, at) > 0.5f) {
+        stuckFrom_ = at;
+        stuckSince_ = now;
+    }
+    // A pickup the robot has been walking to without getting closer lies out of reach: forget it.
+    if (fetching_ && now - stuckSince_ > 2.f * kStuckSeconds) unreachable_ = fetching_;
+    fetching_.reset();
     GameObject* target = PickTarget(at);
     target_ = target;
 
@@ -245,7 +279,9 @@ void DemoFighter::Tick(double now) {
     if (!target) {
         HoldFire(false);
         bool hurt = health->playerHealth < health->MaxHealth * kLowHealth;
-        if (GameObject* pickup = PickPickup(at, hurt)) SetStick(Steer(at, pickup->transform().position(), now), 1.f);
+        GameObject* pickup = PickPickup(at, hurt);
+        fetching_ = pickup;
+        if (pickup && OffAim(now)) SetStick(Steer(at, pickup->transform().position(), now), 1.f);
         else SetStick(Vec3::Zero(), 0.f);
         return;
     }
@@ -260,7 +296,8 @@ void DemoFighter::Tick(double now) {
         if (GameObject* pack = PickPickup(at, true); pack && pack->CompareTag("HealthPack") &&
                                                      FlatDistance(at, pack->transform().position()) < distance) {
             HoldFire(false);
-            SetStick(Steer(at, pack->transform().position(), now), 1.f);
+            fetching_ = pack;
+            if (OffAim(now)) SetStick(Steer(at, pack->transform().position(), now), 1.f);
             return;
         }
 
@@ -271,7 +308,8 @@ void DemoFighter::Tick(double now) {
         aimedAt_ = target;
         lastOnTarget_ = now;
     }
-    const bool wantAim = now >= walkCloserUntil_ && distance > (car ? kStompJumpFrom : kMeleeRange);
+    const bool wantAim = now >= walkCloserUntil_ && distance > (car ? kStompJumpFrom : kMeleeRange) &&
+                         InSight(at, *target);
     if (pc && pc->shootingMode != wantAim) {
         ToggleAimMode(now);
         lastOnTarget_ = now;
@@ -296,10 +334,7 @@ void DemoFighter::Tick(double now) {
     }
 
     // Caught on a corner or a wall: a jump clears low obstacles and the dash pushes past.
-    if (FlatDistance(stuckFrom_, at) > 0.5f) {
-        stuckFrom_ = at;
-        stuckSince_ = now;
-    } else if (now - stuckSince_ > kStuckSeconds && distance > kStompJumpFrom) {
+    if (now - stuckSince_ > kStuckSeconds && distance > kStompJumpFrom && !(pc && pc->shootingMode)) {
         TapJump();
         stuckSince_ = now;
     }

@@ -5,7 +5,8 @@
 // and never moves anything itself. A steady frame allocates nothing: the lists it fills and the path
 // it asks for keep their storage.
 //
-// It fights the nearest live enemy: from afar it shoots it in aim mode (walking closer while a wall
+// It fights the nearest live enemy (one behind a wall counts as three times as far, a heavy with its
+// rockets as half as far): from afar it shoots it in aim mode (walking closer while a wall
 // is in the way); an enemy robot that comes near it punches; a car or heavy near it, which punches
 // cannot reach, it stomps (every landing of a jump sets off the robot's blast).
 #pragma once
@@ -22,6 +23,7 @@ class GameObject;
 class Transform;
 }  // namespace engine
 class Transformation;
+class EnemyHealthManager;
 
 namespace app {
 
@@ -35,13 +37,16 @@ public:
     static constexpr float kCornerReached = 1.0f;  // metres to a path corner that count as being there
     static constexpr float kSwitchRatio = 0.7f;    // another enemy must be this much nearer to take over the chase
     static constexpr float kHeavyHealth = 300.f;   // full health from which an enemy is a heavy, chased first
+    static constexpr float kHiddenFactor = 3.f;    // how much further an enemy behind a wall counts when choosing
     static constexpr float kPickupRange = 25.f;    // metres within which coins and health packs are fetched
     static constexpr float kLowHealth = 0.7f;      // fraction of full health below which health packs are fetched first
     static constexpr size_t kKeptObjects = 256;   // tagged objects the lookups hold without growing
     static constexpr size_t kKeptCorners = 1024;  // path corners the kept path holds without growing
+    static constexpr float kEyeHeight = 1.8f;     // metres above the robot's feet the view looks from
+    static constexpr int kWallLayers = 1 << 0;    // layers that hide an enemy: the city's buildings and props
     static constexpr const char* kAimButtonPath = "Canvas/Controls/PlayerControls/FireModeButton";
     static constexpr float kStuckSeconds = 1.5f;   // seconds of pushing without getting 0.5 m further before a jump
-    static constexpr float kShotPeriod = 0.25f;    // seconds of game time between trigger presses in aim mode
+    static constexpr float kShotPeriod = 0.15f;    // seconds of game time between trigger presses in aim mode
     static constexpr float kAimTolerance = 4.f;    // degrees off the target within which the trigger is pressed
     static constexpr float kNoShotSeconds = 2.f;   // seconds in aim mode without the target under the crosshair ...
     static constexpr float kWalkCloserSeconds = 3.f;  // ... before walking this long towards it on foot
@@ -61,6 +66,8 @@ public:
 
 private:
     engine::GameObject* PickTarget(const engine::Vector3& from);
+    // How far an enemy counts when choosing whom to fight: its distance, weighed by danger and sight.
+    float Remoteness(const engine::Vector3& from, const engine::GameObject& enemy, const EnemyHealthManager& health) const;
     engine::GameObject* PickPickup(const engine::Vector3& from, bool hurt);
     // The world direction to walk in towards `goal`, following the nav-mesh around buildings.
     engine::Vector3 Steer(const engine::Vector3& from, const engine::Vector3& goal, double now);
@@ -71,6 +78,9 @@ private:
     // crosshair is on it.
     void Shoot(const engine::GameObject& robot, engine::GameObject& target, double now);
     bool ToggleAimMode(double now);
+    // Walking anywhere but at the enemy needs the free stick: leaves aim mode first. True once out of it.
+    bool OffAim(double now);
+    bool InSight(const engine::Vector3& robotAt, const engine::GameObject& target) const;
     void ReleaseLook();
 
     engine::Ref<Transformation> forms_;
@@ -89,6 +99,8 @@ private:
     double walkCloserUntil_ = -1.0;
     double modeSwitchAt_ = -1.0;
     engine::Ref<engine::GameObject> aimedAt_;
+    engine::Ref<engine::GameObject> fetching_;     // the pickup walked to in the last tick
+    engine::Ref<engine::GameObject> unreachable_;  // a pickup the robot could not get closer to
     engine::Ref<engine::GameObject> aimButton_;  // the aim-mode toggle on the screen
 };
 
