@@ -101,6 +101,7 @@ void DemoBot::TickLevel(double now) {
         controller_ = controller;
         fighter_.Reset();
         decided_ = false;
+        lostLevel_ = false;
         level_ = GameManager::Instance().CurrentLevel;
         levelStart_ = Time::time;
         framesInScene_ = 0;
@@ -114,7 +115,9 @@ void DemoBot::TickLevel(double now) {
         if (lost || gm.Objectives <= 0) {
             decided_ = true;
             decidedAt_ = now;
-            fighter_.ReleaseAll();
+            decidedGameTime_ = Time::time;
+            lostLevel_ = lost;
+            released_ = false;
             const std::string line = "Demo: level " + std::to_string(level_) + (lost ? " lost" : " won") +
                                      " after " + Seconds(Time::time - levelStart_) + " s of game time, " +
                                      std::to_string(fighter_.shotsFired()) + " shots, " +
@@ -125,9 +128,15 @@ void DemoBot::TickLevel(double now) {
             else ++won_;
         }
     }
-    if (!decided_) {
+    // A won level shows its panel only after the win delay, and the enemies shoot on until then: the
+    // bot fights on, as a person would, so that a late death does not spoil the win.
+    const bool fightOn = decided_ && !lostLevel_ && Time::time - decidedGameTime_ < controller->GameWinDelay;
+    if (!decided_ || fightOn) {
         fighter_.Tick(Time::time);
-        return;
+        if (!decided_) return;
+    } else if (!released_) {
+        fighter_.ReleaseAll();
+        released_ = true;
     }
     // Decided: look at the outcome panel for a moment, then take its button.
     if (now - decidedAt_ < kPanelSeconds + controller->GameWinDelay || now < nextTapAt_) return;

@@ -54,6 +54,9 @@ private:
     double levelStart_ = 0.0;   // game seconds when the level started
     bool decided_ = false;
     double decidedAt_ = 0.0;    // real seconds when the level was decided
+    double decidedGameTime_ = 0.0;  // game seconds when the level was decided
+    bool lostLevel_ = false;
+    bool released_ = false;     // the inputs were let go after the outcome
     int won_ = 0, lost_ = 0;
     std::string lastFailure_;
 };

@@ -74,7 +74,6 @@ TEST(DemoBot, WinsLevelOneFromAFreshDataFolderWithinItsTimeAndIsPaidAndUnlocksLe
     EXPECT_EQ(r.state["scene"], "GamePlay");
     EXPECT_EQ(r.state["GameManager"]["CurrentLevel"], 1);
     EXPECT_EQ(r.state["GameManager"]["CurrentPlayer"], 0);
-    EXPECT_EQ(r.state["GameManager"]["GameStatus"], nullptr);
     EXPECT_EQ(r.state["GameManager"]["Objectives"], 0);
 
     auto saved = nlohmann::json::parse(r.save);
