@@ -21,6 +21,17 @@ int FollowHitBox(const PlayerController& c, const HitBoxDamage* box, int cached)
     return cached;
 }
 
+int ArmHitBox(PlayerController& c, HitBoxDamage* box, int cached, int enemyLayer) {
+    const int number = FollowHitBox(c, box, cached);
+    if (number >= 0 && number < int(c.HitBox.size()))
+        if (engine::Collider* collider = c.HitBox[size_t(number)]) collider->SetEnabled(true);
+    if (box) {
+        box->Attack = true;
+        box->LayerNumber = enemyLayer;
+    }
+    return number;
+}
+
 void AnimatorBehaviourSpecial::Awake(engine::Animator& animator) {
     Controller = FindAttackController(animator);
     if (Controller) EnemyLayer = Controller->EnemyLayer;
@@ -47,14 +58,8 @@ void AnimatorBehaviourSpecial::OnStateEnter(engine::Animator& animator, const en
         Damage = c->HitBoxDamageCache[size_t(HitBoxNumber)];
         resolved_ = true;
     }
-    HitBoxNumber = FollowHitBox(*c, Damage.get(), HitBoxNumber);
-    if (HitBoxNumber < int(c->HitBox.size()))
-        if (engine::Collider* box = c->HitBox[size_t(HitBoxNumber)]) box->SetEnabled(true);
-    if (HitBoxDamage* d = Damage.get()) {
-        d->Attack = true;
-        d->LayerNumber = EnemyLayer;
-        d->IsSpecial = true;
-    }
+    HitBoxNumber = ArmHitBox(*c, Damage.get(), HitBoxNumber, EnemyLayer);
+    if (HitBoxDamage* d = Damage.get()) d->IsSpecial = true;
 }
 
 void AnimatorBehaviourSpecial::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {

@@ -34,3 +34,7 @@ PlayerController* FindAttackController(engine::Animator& animator);
 // The lists are gathered again each time the robot form comes back (after a car or dino phase), and
 // hit boxes riding on bones may then stand in another order; the cached box, not its old place, counts.
 int FollowHitBox(const PlayerController& c, const HitBoxDamage* box, int cached);
+
+// Arms an attack state's hit box at its entry: finds it again (FollowHitBox), switches its collider
+// on and marks it attacking enemies on `enemyLayer`. Returns the box's index.
+int ArmHitBox(PlayerController& c, HitBoxDamage* box, int cached, int enemyLayer);

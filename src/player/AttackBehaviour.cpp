@@ -35,14 +35,8 @@ void AttackBehaviour::OnStateEnter(engine::Animator&, const engine::AnimatorStat
         DamageAmount = record.Damage;
         resolved_ = true;
     }
-    HitBoxNumber = FollowHitBox(*c, Damage.get(), HitBoxNumber);
-    if (HitBoxNumber < int(c->HitBox.size()))
-        if (engine::Collider* box = c->HitBox[size_t(HitBoxNumber)]) box->SetEnabled(true);
-    if (HitBoxDamage* d = Damage.get()) {
-        d->Attack = true;
-        d->DamageAmount = DamageAmount;
-        d->LayerNumber = EnemyLayer;
-    }
+    HitBoxNumber = ArmHitBox(*c, Damage.get(), HitBoxNumber, EnemyLayer);
+    if (HitBoxDamage* d = Damage.get()) d->DamageAmount = DamageAmount;
 }
 
 void AttackBehaviour::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {
