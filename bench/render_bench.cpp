@@ -1,6 +1,8 @@
 // Frame cost of the GL renderer under software GL at 1280 x 720: a city of 2,000 boxes and 50
 // walking characters (robot models whose limbs swing every frame), with soft (2), hard (1) and no (0)
-// shadows and two shadow map sizes.
+// shadows and two shadow map sizes; and 50 skinned characters bent by their animators (GPU
+// skinning, four joints per vertex), with and without shadows, and the same herd headless (posing and
+// the renderer's CPU share, no GL).
 // Run it with a display: xvfb-run -a -s "-screen 0 1280x720x24" build/<dir>/bench/render_bench
 // (or with no DISPLAY at all, when SDL falls back to its offscreen EGL driver).
 #include <benchmark/benchmark.h>
@@ -8,6 +10,10 @@
 #include <cmath>
 #include <memory>
 
+#include "kit/HeapCount.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Assets.h"
 #include "platform/core/ContentLoader.h"
@@ -22,6 +28,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -142,6 +149,122 @@ void BM_CityFrame(benchmark::State& state) {
                    std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
 }
 BENCHMARK(BM_CityFrame)->ArgNames({"shadows", "map"})->Args({2, 1024})->Args({1, 1024})->Args({1, 512})->Args({0, 0})->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// 50 skinned models (the render fixtures' Bender: 426 vertices, four joints, two materials), each
+// swaying by its own Animator at its own speed, over a ground plane. Windowed: drawn by GPU skinning;
+// headless: no window and no GL, the frame poses the joints and the bench adds the renderer's CPU
+// share (posed bounds and joint palette of every character).
+struct Herd {
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Window> window;
+    RenderService* renderer = nullptr;
+    std::vector<SkinnedMeshRenderer*> skins;
+    std::string error;
+
+    Herd(bool windowed, LightShadows shadows) {
+        EngineConfig cfg;
+        cfg.contentDir = std::string(IRONHORN_SOURCE_DIR) + "/tests/fixtures/render";
+        cfg.headless = !windowed;
+        engine = std::make_unique<Engine>(cfg);
+        ContentLoader::RegisterCoreAssets();
+        RegisterRenderTypes();
+        RegisterAnimationTypes();
+        if (windowed) {
+            WindowSettings ws;
+            ws.title = "Ironhorn skinning benchmark";
+            window = Window::Open(ws, &error);
+            if (!window) return;
+            window->SetSwapInterval(0);
+            renderer = &engine->SetService<RenderService>(std::make_unique<RenderService>());
+        }
+        Scene& s = engine->scenes().CreateScene("Herd");
+        GameObject* cam = s.CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>()->farClipPlane = 200.f;
+        cam->transform().SetPosition({0, 9, -22});
+        cam->transform().SetEulerAngles({20, 0, 0});
+        GameObject* sun = s.CreateObject("Sun");
+        sun->AddComponent<Light>()->shadows = shadows;
+        sun->transform().SetEulerAngles({50, 30, 0});
+        auto ground = s.CreateObject("Ground")->AddComponent<MeshRenderer>();
+        ground->mesh = Primitives::Plane({80, 80});
+        ground->SetSharedMaterial(std::make_shared<Material>("Sand"));
+        ground->sharedMaterial()->color = {0.7f, 0.62f, 0.45f, 1};
+        auto model = Assets::Load<Model>("models/Bender.gltf");
+        auto controller = AnimatorController::FromJson(R"({"clips": {"Sway": {"path": "models/Bender.gltf#Sway", "loop": true}},
+            "layers": [{"name": "Base Layer", "states": [{"name": "Sway", "clip": "Sway"}]}]})");
+        for (int i = 0; i < 50; ++i) {
+            GameObject* root = model->Instantiate(s);
+            root->transform().SetPosition({float(i % 10) * 3.f - 13.5f, 0.f, float(i / 10) * 3.f - 4.f});
+            root->transform().SetEulerAngles({0, float(i) * 37.f, 0});
+            auto* a = root->AddComponent<Animator>();
+            a->controller = controller;
+            a->speed = 0.6f + 0.02f * float(i);
+            skins.push_back(root->GetComponentInChildren<SkinnedMeshRenderer>());
+        }
+    }
+    ~Herd() {
+        if (renderer) renderer->ReleaseGl();
+        window.reset();
+        engine.reset();
+        Assets::ClearCache();
+    }
+};
+
+void BM_SkinnedCharacters50(benchmark::State& state) {
+    Herd herd(true, LightShadows(state.range(0)));
+    if (!herd.window) {
+        state.SkipWithError(("no GL window: " + herd.error).c_str());
+        return;
+    }
+    for (int i = 0; i < 60; ++i) {  // vectors and GL buffers reach their steady sizes
+        herd.engine->Frame(1.f / 60.f);
+        herd.window->Swap();
+    }
+    long long allocs = 0;  // counted around the frame only, not the benchmark loop's own
+    for (auto _ : state) {
+        const long long heap = benchkit::HeapAllocations();
+        herd.engine->Frame(1.f / 60.f);
+        herd.window->Swap();
+        allocs += benchkit::HeapAllocations() - heap;
+    }
+    const RenderService::FrameStats& st = herd.renderer->lastFrame();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = st.drawCalls;
+    state.counters["skinned_draws"] = st.skinnedDrawCalls;
+    state.counters["triangles"] = double(st.triangles);
+    state.counters["allocs/frame"] = double(allocs) / double(state.iterations());
+    state.SetLabel(herd.window->glRenderer() + " via " + herd.window->videoDriver());
+}
+BENCHMARK(BM_SkinnedCharacters50)->ArgNames({"shadows"})->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_SkinnedCharacters50Headless(benchmark::State& state) {
+    Herd herd(false, LightShadows::Soft);
+    std::vector<Matrix4> palette;
+    Bounds b;
+    auto frame = [&] {
+        herd.engine->Frame(1.f / 60.f);
+        palette.clear();
+        for (SkinnedMeshRenderer* r : herd.skins) {
+            r->WorldBounds(b);
+            const size_t first = palette.size();
+            palette.resize(first + size_t(r->jointCount()));
+            r->ComputeJointMatrices(palette.data() + first);
+        }
+        benchmark::DoNotOptimize(palette.data());
+        benchmark::DoNotOptimize(b);
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    long long allocs = 0;
+    for (auto _ : state) {
+        const long long heap = benchkit::HeapAllocations();
+        frame();
+        allocs += benchkit::HeapAllocations() - heap;
+    }
+    state.counters["allocs/frame"] = double(allocs) / double(state.iterations());
+    state.counters["joints"] = double(palette.size());
+}
+BENCHMARK(BM_SkinnedCharacters50Headless)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -12,6 +12,25 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
+#ifdef SKINNED
+// Skinning: the joint matrices of every skinned renderer of the frame sit in one float texture, four
+// texels (the matrix columns) per joint and 256 joints a row; an instance names its first joint.
+layout(location = 7) in float aPalette;
+layout(location = 8) in vec4 aJoints;
+layout(location = 9) in vec4 aWeights;
+uniform highp sampler2D uJointPalette;
+mat4 JointMatrix(float joint) {
+    int slot = int(aPalette + joint + 0.5);
+    int x = (slot - (slot / 256) * 256) * 4;
+    int y = slot / 256;
+    return mat4(texelFetch(uJointPalette, ivec2(x, y), 0), texelFetch(uJointPalette, ivec2(x + 1, y), 0),
+                texelFetch(uJointPalette, ivec2(x + 2, y), 0), texelFetch(uJointPalette, ivec2(x + 3, y), 0));
+}
+mat4 SkinMatrix() {
+    return aWeights.x * JointMatrix(aJoints.x) + aWeights.y * JointMatrix(aJoints.y) +
+           aWeights.z * JointMatrix(aJoints.z) + aWeights.w * JointMatrix(aJoints.w);
+}
+#endif
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
@@ -23,6 +42,9 @@ out vec4 vLightPos;
 out vec3 vFromCamera;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#ifdef SKINNED
+    model = model * SkinMatrix();
+#endif
     vec4 world = model * vec4(aPosition, 1.0);
     vNormal = mat3(model) * aNormal;
     vUv = aUv;
@@ -79,9 +101,31 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
+#ifdef SKINNED
+// Skinning: the joint matrices of every skinned renderer of the frame sit in one float texture, four
+// texels (the matrix columns) per joint and 256 joints a row; an instance names its first joint.
+layout(location = 7) in float aPalette;
+layout(location = 8) in vec4 aJoints;
+layout(location = 9) in vec4 aWeights;
+uniform highp sampler2D uJointPalette;
+mat4 JointMatrix(float joint) {
+    int slot = int(aPalette + joint + 0.5);
+    int x = (slot - (slot / 256) * 256) * 4;
+    int y = slot / 256;
+    return mat4(texelFetch(uJointPalette, ivec2(x, y), 0), texelFetch(uJointPalette, ivec2(x + 1, y), 0),
+                texelFetch(uJointPalette, ivec2(x + 2, y), 0), texelFetch(uJointPalette, ivec2(x + 3, y), 0));
+}
+mat4 SkinMatrix() {
+    return aWeights.x * JointMatrix(aJoints.x) + aWeights.y * JointMatrix(aJoints.y) +
+           aWeights.z * JointMatrix(aJoints.z) + aWeights.w * JointMatrix(aJoints.w);
+}
+#endif
 uniform mat4 uLightViewProj;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+#ifdef SKINNED
+    model = model * SkinMatrix();
+#endif
     gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
 }
 )";
@@ -128,13 +172,13 @@ void main() {
 )";
 
 namespace {
-GLuint Compile(GLenum kind, const char* body, std::string* log) {
+GLuint Compile(GLenum kind, const char* body, const char* defines, std::string* log) {
     // Desktop GL and GLES differ only in this line; the bodies keep to what both accept.
     const char* header = epoxy_is_desktop_gl() ? "#version 330 core\nprecision highp float;\n"
                                                : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    const char* parts[2] = {header, body};
+    const char* parts[3] = {header, defines ? defines : "", body};
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -149,9 +193,9 @@ GLuint Compile(GLenum kind, const char* body, std::string* log) {
 }
 }  // namespace
 
-unsigned BuildProgram(const char* vertex, const char* fragment, std::string* log) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, log);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, log);
+unsigned BuildProgram(const char* vertex, const char* fragment, std::string* log, const char* defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines, log);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

@@ -7,7 +7,8 @@
 namespace engine::gl {
 
 // Lit or unlit surfaces of meshes: instanced model matrices, one directional light with a shadow
-// map, ambient light, linear fog, sRGB output.
+// map, ambient light, linear fog, sRGB output. Built a second time with kSkinned for skinned meshes
+// (the shadow pair too): four joints per vertex from the joint palette texture.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // Depth only, from the light (shadow map).
@@ -17,8 +18,10 @@ extern const char* const kShadowFragment;
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 
+inline constexpr const char* kSkinned = "#define SKINNED 1\n";
+
 // Compiles and links a program; returns 0 and fills `log` on failure. Attribute locations are fixed
-// in the sources with layout qualifiers.
-unsigned BuildProgram(const char* vertex, const char* fragment, std::string* log);
+// in the sources with layout qualifiers. `defines` (lines of #define) go after the version line.
+unsigned BuildProgram(const char* vertex, const char* fragment, std::string* log, const char* defines = nullptr);
 
 }  // namespace engine::gl

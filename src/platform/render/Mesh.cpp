@@ -38,6 +38,40 @@ void Mesh::Apply() {
     if (normals.size() != vertices.size()) RecalculateNormals();
     if (!uv.empty() && uv.size() != vertices.size()) uv.resize(vertices.size(), Vector2(0));
     if (subMeshes.empty()) subMeshes.push_back({0, uint32_t(indices.size())});
+    if (!boneWeights.empty()) boneWeights.resize(vertices.size());
+    if (!boneWeights.empty() && !bindposes.empty()) {
+        for (BoneWeights& w : boneWeights) {
+            float sum = 0.f;
+            for (int k = 0; k < 4; ++k) {
+                if (!(w.weight[k] > 0.f) || w.index[k] >= bindposes.size()) {  // NaN too
+                    w.weight[k] = 0.f;
+                    w.index[k] = 0;
+                }
+                sum += w.weight[k];
+            }
+            if (sum <= 0.f) {  // no usable weight: follow the first joint
+                w = BoneWeights();
+                continue;
+            }
+            for (float& f : w.weight) f /= sum;
+        }
+    }
+    jointBoxes_.clear();
+    if (skinned()) {
+        const float big = std::numeric_limits<float>::max();
+        std::vector<Vector3> lo(bindposes.size(), Vector3(big)), hi(bindposes.size(), Vector3(-big));
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            const BoneWeights& w = boneWeights[i];
+            for (int k = 0; k < 4; ++k) {
+                if (w.weight[k] <= 0.f) continue;
+                Vector3 p = Vector3(bindposes[w.index[k]] * Vector4(vertices[i], 1.f));
+                lo[w.index[k]] = glm::min(lo[w.index[k]], p);
+                hi[w.index[k]] = glm::max(hi[w.index[k]], p);
+            }
+        }
+        for (size_t j = 0; j < bindposes.size(); ++j)
+            if (lo[j].x <= hi[j].x) jointBoxes_.push_back({int(j), {(lo[j] + hi[j]) * 0.5f, (hi[j] - lo[j]) * 0.5f}});
+    }
     ++version_;
 }
 

@@ -2,6 +2,8 @@
 
 #include <tiny_gltf.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <stb_image.h>
@@ -12,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -19,6 +22,15 @@ namespace {
 // Mirror X: positions and directions negate x; rotations keep w and x and negate y and z.
 Vector3 Mirror(const Vector3& v) { return {-v.x, v.y, v.z}; }
 Quaternion Mirror(const Quaternion& q) { return Quaternion(q.w, q.x, -q.y, -q.z); }
+// A matrix mapping glTF space to glTF space, seen in the mirrored space: M * m * M with M = diag(-1, 1, 1, 1).
+Matrix4 Mirror(const Matrix4& m) {
+    Matrix4 r = m;
+    for (int i = 0; i < 4; ++i) {
+        r[0][i] = -r[0][i];  // column x
+        r[i][0] = -r[i][0];  // row x
+    }
+    return r;  // the (x, x) entry is negated twice: kept
+}
 
 // Reads accessor `index` as floats, `n` components per element (normalised integers become 0..1).
 bool ReadFloats(const tinygltf::Model& g, int index, int n, std::vector<float>& out) {
@@ -151,6 +163,24 @@ std::shared_ptr<Model> Model::Load(const std::string& fullPath) {
                 if (!ReadFloats(g, it->second, 3, n) || n.size() != p.size()) n.clear();
             if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end())
                 if (!ReadFloats(g, it->second, 2, t) || t.size() != count * 2) t.clear();
+            // Four joints and weights per vertex; a mesh with only some skinned primitives gives the
+            // others full weight on joint 0.
+            std::vector<float> jt, wt;
+            auto ji = prim.attributes.find("JOINTS_0"), wi = prim.attributes.find("WEIGHTS_0");
+            const bool hasJoints = ji != prim.attributes.end(), hasWeights = wi != prim.attributes.end();
+            if (hasJoints != hasWeights)
+                throw ContentError("mesh \"" + gmesh.name + "\": " + (hasJoints ? "JOINTS_0 without WEIGHTS_0" : "WEIGHTS_0 without JOINTS_0"));
+            if (hasJoints) {
+                if (!ReadFloats(g, ji->second, 4, jt)) throw ContentError("mesh \"" + gmesh.name + "\": unreadable JOINTS_0");
+                if (!ReadFloats(g, wi->second, 4, wt)) throw ContentError("mesh \"" + gmesh.name + "\": unreadable WEIGHTS_0");
+                if (g.accessors[size_t(ji->second)].normalized)
+                    throw ContentError("mesh \"" + gmesh.name + "\": JOINTS_0 is normalised; joint indices are plain integers");
+                for (auto [what, values] : {std::pair{"JOINTS_0", &jt}, std::pair{"WEIGHTS_0", &wt}})
+                    if (values->size() != count * 4)
+                        throw ContentError("mesh \"" + gmesh.name + "\": " + what + " has " + std::to_string(values->size() / 4) +
+                                           " entries for " + std::to_string(count) + " vertices");
+                if (mesh->boneWeights.size() < mesh->vertices.size()) mesh->boneWeights.resize(mesh->vertices.size());
+            }
             std::vector<uint32_t> idx;
             if (prim.indices >= 0) {
                 if (!ReadIndices(g, prim.indices, idx)) throw ContentError("mesh \"" + gmesh.name + "\": unreadable indices");
@@ -166,6 +196,23 @@ std::shared_ptr<Model> Model::Load(const std::string& fullPath) {
                 // The engine's texture coordinates start at the image's bottom-left corner (as the
                 // primitives and the GL upload have them); glTF's start at the top-left.
                 mesh->uv.push_back(t.empty() ? Vector2(0) : Vector2(t[i * 2], 1.f - t[i * 2 + 1]));
+                if (!jt.empty()) {
+                    BoneWeights w;
+                    for (int k = 0; k < 4; ++k) {
+                        float j = jt[i * 4 + size_t(k)];
+                        if (!(j >= 0.f && j < 65536.f) || j != std::floor(j)) {
+                            char text[32];
+                            std::snprintf(text, sizeof text, "%g", double(j));
+                            throw ContentError("mesh \"" + gmesh.name + "\": vertex " + std::to_string(i) + " names joint " +
+                                               text + ", not a joint index");
+                        }
+                        w.index[k] = uint16_t(j);
+                        w.weight[k] = wt[i * 4 + size_t(k)];
+                    }
+                    mesh->boneWeights.push_back(w);
+                } else if (!mesh->boneWeights.empty()) {
+                    mesh->boneWeights.push_back(BoneWeights());
+                }
             }
             Mesh::SubMesh sub{uint32_t(mesh->indices.size()), uint32_t(idx.size() / 3 * 3)};
             for (size_t i = 0; i < sub.indexCount; ++i) {
@@ -212,6 +259,7 @@ std::shared_ptr<Model> Model::Load(const std::string& fullPath) {
     std::vector<std::pair<int, int>> stack;  // (glTF node, parent index in m->nodes)
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, -1});
     std::vector<bool> seen(g.nodes.size(), false);
+    std::vector<int> nodeOf(g.nodes.size(), -1);  // glTF node -> index in m->nodes
     while (!stack.empty()) {
         auto [gi, parent] = stack.back();
         stack.pop_back();
@@ -222,6 +270,9 @@ std::shared_ptr<Model> Model::Load(const std::string& fullPath) {
         node.name = gn.name;
         node.parent = parent;
         node.mesh = gn.mesh >= 0 && size_t(gn.mesh) < m->meshes.size() ? gn.mesh : -1;
+        if (gn.skin >= 0 && size_t(gn.skin) >= g.skins.size())
+            throw ContentError("node \"" + gn.name + "\": no skin " + std::to_string(gn.skin));
+        node.skin = node.mesh >= 0 ? gn.skin : -1;
         if (gn.matrix.size() == 16) {
             Matrix4 mat;
             for (int i = 0; i < 16; ++i) mat[i / 4][i % 4] = float(gn.matrix[size_t(i)]);
@@ -237,8 +288,59 @@ std::shared_ptr<Model> Model::Load(const std::string& fullPath) {
         node.position = Mirror(node.position);
         node.rotation = Mirror(node.rotation);
         int self = int(m->nodes.size());
+        nodeOf[size_t(gi)] = self;
         m->nodes.push_back(node);
         for (auto c = gn.children.rbegin(); c != gn.children.rend(); ++c) stack.push_back({*c, self});
+    }
+
+    for (const tinygltf::Skin& gs : g.skins) {
+        Skin skin;
+        skin.name = gs.name;
+        for (int j : gs.joints) {
+            if (j < 0 || size_t(j) >= g.nodes.size() || nodeOf[size_t(j)] < 0)
+                throw ContentError("skin \"" + gs.name + "\": joint " + std::to_string(j) + " is no node of the scene");
+            skin.joints.push_back(nodeOf[size_t(j)]);
+        }
+        m->skins.push_back(std::move(skin));
+    }
+    // Bind poses come with the skin. A mesh bent by several nodes must be bound the same way by all.
+    for (size_t i = 0; i < m->nodes.size(); ++i) {
+        const Node& n = m->nodes[i];
+        if (n.skin < 0) continue;
+        Mesh& mesh = *m->meshes[size_t(n.mesh)];
+        const tinygltf::Skin& gs = g.skins[size_t(n.skin)];
+        const std::string where = "skin \"" + gs.name + "\" on mesh \"" + mesh.name + "\": ";
+        if (mesh.boneWeights.empty()) throw ContentError(where + "the mesh has no JOINTS_0 and WEIGHTS_0");
+        // Without the accessor every inverse bind matrix is the identity (as glTF defines it); with
+        // one, it must hold a matrix for every joint.
+        std::vector<float> ibm;
+        if (gs.inverseBindMatrices >= 0) {
+            if (!ReadFloats(g, gs.inverseBindMatrices, 16, ibm))
+                throw ContentError(where + "unreadable inverse bind matrices (accessor " + std::to_string(gs.inverseBindMatrices) + ")");
+            if (ibm.size() < gs.joints.size() * 16)
+                throw ContentError(where + std::to_string(ibm.size() / 16) + " inverse bind matrices for " +
+                                   std::to_string(gs.joints.size()) + " joints");
+        }
+        std::vector<Matrix4> poses;
+        for (size_t j = 0; j < gs.joints.size(); ++j) {
+            Matrix4 b(1.f);
+            if (!ibm.empty())
+                for (int e = 0; e < 16; ++e) b[e / 4][e % 4] = ibm[j * 16 + size_t(e)];
+            poses.push_back(Mirror(b));
+        }
+        if (!mesh.bindposes.empty()) {
+            if (mesh.bindposes != poses) throw ContentError(where + "the mesh is bound by another skin already");
+            continue;
+        }
+        for (size_t v = 0; v < mesh.boneWeights.size(); ++v)
+            for (int k = 0; k < 4; ++k) {
+                const BoneWeights& w = mesh.boneWeights[v];
+                if (w.weight[k] != 0.f && w.index[k] >= poses.size())
+                    throw ContentError(where + "vertex " + std::to_string(v) + " names joint " + std::to_string(w.index[k]) +
+                                       ", the skin has " + std::to_string(poses.size()));
+            }
+        mesh.bindposes = std::move(poses);
+        mesh.Apply();
     }
     return m;
 }
@@ -252,6 +354,7 @@ GameObject* Model::Instantiate(Scene& scene, Transform* parent) const {
         parent = &root->transform();
     }
     std::vector<GameObject*> made(nodes.size(), nullptr);
+    std::vector<std::pair<SkinnedMeshRenderer*, int>> skinned;  // joints are bound once all nodes exist
     for (size_t i = 0; i < nodes.size(); ++i) {
         const Node& n = nodes[i];
         Transform* p = n.parent >= 0 ? &made[size_t(n.parent)]->transform() : parent;
@@ -260,7 +363,14 @@ GameObject* Model::Instantiate(Scene& scene, Transform* parent) const {
         g->transform().SetLocalRotation(n.rotation);
         g->transform().SetLocalScale(n.scale);
         if (n.mesh >= 0) {
-            auto* r = g->AddComponent<MeshRenderer>();
+            MeshRenderer* r = nullptr;
+            if (n.skin >= 0 && meshes[size_t(n.mesh)]->skinned()) {
+                auto* s = g->AddComponent<SkinnedMeshRenderer>();
+                skinned.push_back({s, n.skin});
+                r = s;
+            } else {
+                r = g->AddComponent<MeshRenderer>();
+            }
             r->mesh = meshes[size_t(n.mesh)];
             std::vector<std::shared_ptr<Material>> slots;
             for (int mi : meshMaterials[size_t(n.mesh)]) slots.push_back(materials[size_t(mi)]);
@@ -269,6 +379,8 @@ GameObject* Model::Instantiate(Scene& scene, Transform* parent) const {
         made[i] = g;
         if (!root) root = g;
     }
+    for (auto [r, skin] : skinned)
+        for (int j : skins[size_t(skin)].joints) r->bones.emplace_back(&made[size_t(j)]->transform());
     if (!root) root = scene.CreateObject(name.empty() ? std::string("Model") : name, parent);
     return root;
 }

@@ -26,6 +26,12 @@ public:
         Quaternion rotation{1, 0, 0, 0};
         Vector3 scale{1};
         int mesh = -1;    // index into meshes
+        int skin = -1;    // index into skins: the mesh is bent by that skin's joints
+    };
+    // The joints of a skinned mesh, as node indices in the mesh's joint order.
+    struct Skin {
+        std::string name;
+        std::vector<int> joints;
     };
 
     std::string name;
@@ -34,12 +40,14 @@ public:
     std::vector<std::vector<int>> meshMaterials;  // per mesh, the material index of each sub-mesh
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<std::shared_ptr<Texture2D>> textures;
+    std::vector<Skin> skins;
 
     // Reads a .gltf or .glb file; throws ContentError with the reason.
     static std::shared_ptr<Model> Load(const std::string& fullPath);
 
     // Builds the objects under `parent` (or as one new root named after the model when the file has
-    // several roots); returns the root. Renderers share this model's materials.
+    // several roots); returns the root. Renderers share this model's materials; a node with a skin
+    // gets a SkinnedMeshRenderer whose bones are the objects made for the skin's joints.
     GameObject* Instantiate(Scene& scene, Transform* parent = nullptr) const;
 
     std::shared_ptr<Mesh> FindMesh(const std::string& meshName) const;

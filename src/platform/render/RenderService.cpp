@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace engine {
@@ -53,15 +54,23 @@ struct Frustum {
 
 struct Uniforms {
     GLint viewProj, lightViewProj, cameraPos, mainTex, shadowMap, color, lightDir, lightColor, ambient,
-        shadowStrength, lit, fogColor, fog;
+        shadowStrength, lit, fogColor, fog, jointPalette;
 };
+
+constexpr int kPaletteRow = 256;  // joints per row of the palette texture (4 texels each)
+const Matrix4 kIdentity(1.f);     // skinned instances: the joints carry them into the world
 
 }  // namespace
 
 struct RenderService::Gpu {
     GLuint surface = 0, shadow = 0, effect = 0;
-    Uniforms su{}, eu{};
-    GLint shadowViewProj = -1;
+    GLuint skinnedSurface = 0, skinnedShadow = 0;
+    Uniforms su{}, eu{}, ssu{};
+    const Uniforms* current = nullptr;  // of the surface program in use
+    GLint shadowViewProj = -1, skinnedShadowViewProj = -1, skinnedShadowPalette = -1;
+    GLuint paletteTex = 0;
+    int paletteRows = 0;  // rows the texture holds
+    GLuint paletteVbo = 0;
     GLuint white = 0;
     GLuint softDisc = 0;  // particles without a texture are round puffs, not squares
     GLuint shadowFbo = 0, shadowTex = 0;
@@ -129,6 +138,10 @@ void RenderService::ReleaseGl() {
     glDeleteVertexArrays(1, &g.effectVao);
     glDeleteProgram(g.surface);
     glDeleteProgram(g.shadow);
+    glDeleteProgram(g.skinnedSurface);
+    glDeleteProgram(g.skinnedShadow);
+    glDeleteTextures(1, &g.paletteTex);
+    glDeleteBuffers(1, &g.paletteVbo);
     glDeleteProgram(g.effect);
     *gpu_ = Gpu();
 }
@@ -140,7 +153,9 @@ bool RenderService::Init() {
     g.surface = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log);
     g.shadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log);
     g.effect = gl::BuildProgram(gl::kEffectVertex, gl::kEffectFragment, &log);
-    if (!g.surface || !g.shadow || !g.effect) {
+    g.skinnedSurface = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log, gl::kSkinned);
+    g.skinnedShadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log, gl::kSkinned);
+    if (!g.surface || !g.shadow || !g.effect || !g.skinnedSurface || !g.skinnedShadow) {
         Log::Error("renderer: cannot build the shaders: " + log);
         return false;
     }
@@ -158,13 +173,23 @@ bool RenderService::Init() {
         u.lit = glGetUniformLocation(p, "uLit");
         u.fogColor = glGetUniformLocation(p, "uFogColor");
         u.fog = glGetUniformLocation(p, "uFog");
+        u.jointPalette = glGetUniformLocation(p, "uJointPalette");
     };
     locate(g.surface, g.su);
     locate(g.effect, g.eu);
+    locate(g.skinnedSurface, g.ssu);
     g.shadowViewProj = glGetUniformLocation(g.shadow, "uLightViewProj");
-    glUseProgram(g.surface);
-    glUniform1i(g.su.mainTex, 0);
-    glUniform1i(g.su.shadowMap, 1);
+    g.skinnedShadowViewProj = glGetUniformLocation(g.skinnedShadow, "uLightViewProj");
+    g.skinnedShadowPalette = glGetUniformLocation(g.skinnedShadow, "uJointPalette");
+    // Texture units: 0 the material's, 1 the shadow map, 2 the joint palette.
+    for (auto [program, u] : {std::pair{g.surface, &g.su}, std::pair{g.skinnedSurface, &g.ssu}}) {
+        glUseProgram(program);
+        glUniform1i(u->mainTex, 0);
+        glUniform1i(u->shadowMap, 1);
+        if (u->jointPalette >= 0) glUniform1i(u->jointPalette, 2);
+    }
+    glUseProgram(g.skinnedShadow);
+    glUniform1i(g.skinnedShadowPalette, 2);
     glUseProgram(g.effect);
     glUniform1i(g.eu.mainTex, 0);
     glUseProgram(0);
@@ -217,6 +242,12 @@ bool RenderService::Init() {
     }
 
     glGenBuffers(1, &g.instanceVbo);
+    glGenBuffers(1, &g.paletteVbo);
+    glGenTextures(1, &g.paletteTex);
+    glBindTexture(GL_TEXTURE_2D, g.paletteTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenVertexArrays(1, &g.effectVao);
     glGenBuffers(1, &g.effectVbo);
     glBindVertexArray(g.effectVao);
@@ -260,14 +291,21 @@ unsigned RenderService::MeshVao(const Mesh& m, std::shared_ptr<Mesh>* owner) {
         glGenBuffers(1, &e.vbo);
         glGenBuffers(1, &e.ebo);
     }
-    // Interleaved position, normal, uv.
+    // Interleaved position, normal, uv; a skinned mesh adds four joint indices and four weights.
+    const bool skinned = m.skinned();
+    const int stride = skinned ? 64 : 32;
     std::vector<float> data;
-    data.reserve(m.vertices.size() * 8);
+    data.reserve(m.vertices.size() * size_t(stride / 4));
     for (size_t i = 0; i < m.vertices.size(); ++i) {
         const Vector3& p = m.vertices[i];
         Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3(0, 1, 0);
         Vector2 uv = i < m.uv.size() ? m.uv[i] : Vector2(0);
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        if (skinned) {
+            const BoneWeights& w = m.boneWeights[i];
+            data.insert(data.end(), {float(w.index[0]), float(w.index[1]), float(w.index[2]), float(w.index[3]),
+                                     w.weight[0], w.weight[1], w.weight[2], w.weight[3]});
+        }
     }
     glBindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
@@ -275,11 +313,25 @@ unsigned RenderService::MeshVao(const Mesh& m, std::shared_ptr<Mesh>* owner) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, (void*)0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)0);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, (void*)12);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)12);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, (void*)24);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)24);
+    if (skinned) {
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)32);
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, (void*)48);
+        glBindBuffer(GL_ARRAY_BUFFER, g.paletteVbo);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, 4, (void*)0);
+        glVertexAttribDivisor(7, 1);
+    } else {
+        glDisableVertexAttribArray(7);
+        glDisableVertexAttribArray(8);
+        glDisableVertexAttribArray(9);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
     for (int c = 0; c < 4; ++c) {
         glEnableVertexAttribArray(GLuint(3 + c));
@@ -360,6 +412,7 @@ void RenderService::Render() {
     viewportW_ = Screen::width();
     viewportH_ = Screen::height();
     for (Renderer* r : Renderer::all()) r->isVisible = false;
+    FillJointPalette();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     bool first = true;
@@ -377,6 +430,7 @@ void RenderService::Render() {
     }
     glBindVertexArray(0);
     glUseProgram(0);
+    gpu_->current = nullptr;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
@@ -386,13 +440,48 @@ void RenderService::Render() {
     glViewport(0, 0, viewportW_, viewportH_);
 }
 
+void RenderService::FillJointPalette() {
+    Gpu& g = *gpu_;
+    palette_.clear();
+    for (Renderer* r : Renderer::all()) {
+        if (r->kind() != RendererKind::SkinnedMesh) continue;
+        auto* s = static_cast<SkinnedMeshRenderer*>(r);
+        s->paletteSlot = -1;
+        if (!s->mesh || !s->mesh->skinned() || !s->isActiveAndEnabled() || !InLoadedScene(*r)) continue;
+        s->paletteSlot = int(palette_.size());
+        palette_.resize(palette_.size() + size_t(s->jointCount()));
+        s->ComputeJointMatrices(palette_.data() + s->paletteSlot);
+    }
+    if (palette_.empty()) return;
+    const int rows = int((palette_.size() + kPaletteRow - 1) / kPaletteRow);
+    palette_.resize(size_t(rows) * kPaletteRow, Matrix4(1.f));  // whole rows; capacity is kept
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, g.paletteTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (rows > g.paletteRows) {
+        g.paletteRows = std::max(rows, g.paletteRows * 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPaletteRow * 4, g.paletteRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPaletteRow * 4, rows, GL_RGBA, GL_FLOAT, palette_.data());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void RenderService::UseSurfaceProgram(bool skinned) {
+    Gpu& g = *gpu_;
+    const Uniforms* u = skinned ? &g.ssu : &g.su;
+    if (g.current == u) return;
+    g.current = u;
+    glUseProgram(skinned ? g.skinnedSurface : g.surface);
+}
+
 void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters) {
     Frustum frustum(viewProj);
     opaque_.clear();
     if (!shadowCasters) transparent_.clear();
     Bounds b;
     for (Renderer* r : Renderer::all()) {
-        if (r->kind() != RendererKind::Mesh || !r->isActiveAndEnabled()) continue;
+        const bool skinnedKind = r->kind() == RendererKind::SkinnedMesh;
+        if ((r->kind() != RendererKind::Mesh && !skinnedKind) || !r->isActiveAndEnabled()) continue;
         if (shadowCasters && !r->castShadows) continue;
         if (!(cullingMask & (1 << (r->gameObject().layer & 31)))) continue;
         auto* mr = static_cast<MeshRenderer*>(r);
@@ -403,6 +492,9 @@ void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, i
         }
         unsigned meshId = MeshVao(*mr->mesh, &mr->mesh);
         const Matrix4* model = &r->transform().localToWorldMatrix();
+        // A skinned renderer whose mesh has no skin draws as a rigid one.
+        const int slot = skinnedKind ? static_cast<SkinnedMeshRenderer*>(r)->paletteSlot : -1;
+        if (slot >= 0) model = &kIdentity;
         int slots = std::min(mr->mesh->subMeshCount(), std::max(r->materialCount(), 1));
         for (int s = 0; s < slots; ++s) {
             const Material* m = r->drawnMaterial(s);
@@ -411,8 +503,8 @@ void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, i
             if (m->transparent && shadowCasters) continue;
             unsigned long long key = (shadowCasters ? 0ull : (unsigned long long)(m->id()) << 32) |
                                      ((unsigned long long)(meshId & 0xFFFFF) << 12) | ((unsigned long long)(s & 0x7FF) << 1) |
-                                     (r->receiveShadows ? 1u : 0u);
-            DrawItem item{key, m, mr->mesh.get(), s, model, glm::distance(b.center, eye), r->receiveShadows};
+                                     (r->receiveShadows ? 1u : 0u) | (slot >= 0 ? kSkinnedKey : 0ull);
+            DrawItem item{key, m, mr->mesh.get(), s, model, glm::distance(b.center, eye), r->receiveShadows, float(slot)};
             (m->transparent ? transparent_ : opaque_).push_back(item);
         }
     }
@@ -420,7 +512,7 @@ void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, i
 
 void RenderService::BindMaterial(const Material& m, bool effect) {
     Gpu& g = *gpu_;
-    const Uniforms& u = effect ? g.eu : g.su;
+    const Uniforms& u = effect ? g.eu : *g.current;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture()));
     Vector4 c = Linear(m.color);
@@ -440,15 +532,36 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
     Gpu& g = *gpu_;
     // Fill the instance buffer once for every batch of this pass, then draw batch by batch.
     instances_.clear();
-    for (const DrawItem& it : items) instances_.push_back(*it.model);
+    instancePalettes_.clear();
+    bool anySkinned = false;
+    for (const DrawItem& it : items) {
+        instances_.push_back(*it.model);
+        instancePalettes_.push_back(it.palette);
+        anySkinned = anySkinned || it.palette >= 0.f;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Matrix4)), instances_.data(), GL_STREAM_DRAW);
+    if (anySkinned) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.paletteVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instancePalettes_.size() * sizeof(float)), instancePalettes_.data(),
+                     GL_STREAM_DRAW);
+    }
     const Material* bound = nullptr;
     float boundShadow = -1.f;
+    int program = -1;  // 0 rigid, 1 skinned
     for (size_t i = 0; i < items.size();) {
         size_t j = i + 1;
         while (j < items.size() && items[j].key == items[i].key && !items[i].material->transparent) ++j;
         const DrawItem& it = items[i];
+        const bool skinned = it.palette >= 0.f;
+        if (int(skinned) != program) {
+            // Uniforms belong to a program: a switch sends the material and shadow ones again.
+            program = int(skinned);
+            if (shadowPass) glUseProgram(skinned ? g.skinnedShadow : g.shadow);
+            else UseSurfaceProgram(skinned);
+            bound = nullptr;
+            boundShadow = -1.f;
+        }
         if (!shadowPass && it.material != bound) {
             BindMaterial(*it.material, false);
             bound = it.material;
@@ -456,7 +569,7 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         if (!shadowPass) {
             float s = it.receiveShadows ? g.lightShadow : 0.f;
             if (s != boundShadow) {
-                glUniform1f(g.su.shadowStrength, s);
+                glUniform1f(g.current->shadowStrength, s);
                 boundShadow = s;
             }
         }
@@ -466,11 +579,16 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
         for (int c = 0; c < 4; ++c)
             glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), (void*)(i * sizeof(Matrix4) + size_t(c) * 16));
+        if (skinned) {
+            glBindBuffer(GL_ARRAY_BUFFER, g.paletteVbo);
+            glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, 4, (void*)(i * sizeof(float)));
+        }
         const Mesh::SubMesh& sm = it.mesh->subMeshes[size_t(it.subMesh)];
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
                                 (void*)(size_t(sm.firstIndex) * 4), GLsizei(j - i));
         ++stats_.drawCalls;
         if (shadowPass) ++stats_.shadowDrawCalls;
+        if (skinned) ++stats_.skinnedDrawCalls;
         stats_.triangles += (long long)(sm.indexCount / 3) * (long long)(j - i);
         i = j;
     }
@@ -507,6 +625,8 @@ void RenderService::ShadowPass(const Camera& cam, const Vector3& lightDir, Matri
     // Back faces into the map: fewer self-shadowing artefacts on lit faces.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
+    glUseProgram(g.skinnedShadow);
+    glUniformMatrix4fv(g.skinnedShadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glUseProgram(g.shadow);
     glUniformMatrix4fv(g.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     DrawBatches(opaque_, true);
@@ -565,22 +685,27 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glUseProgram(g.surface);
-    glUniformMatrix4fv(g.su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(g.su.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
-    glUniform3f(g.su.cameraPos, eye.x, eye.y, eye.z);
-    glUniform3f(g.su.lightDir, g.lightDir.x, g.lightDir.y, g.lightDir.z);
-    glUniform3f(g.su.lightColor, g.lightColor.x, g.lightColor.y, g.lightColor.z);
     Vector4 amb = Linear(rs.ambientLight), fog = Linear(rs.fogColor);
-    glUniform3f(g.su.ambient, amb.x, amb.y, amb.z);
-    glUniform3f(g.su.fogColor, fog.x, fog.y, fog.z);
-    glUniform3f(g.su.fog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.f : 0.f);
+    for (bool skinned : {true, false}) {  // ends on the rigid program, which most batches use
+        g.current = nullptr;
+        UseSurfaceProgram(skinned);
+        const Uniforms& u = *g.current;
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
+        glUniform3f(u.cameraPos, eye.x, eye.y, eye.z);
+        glUniform3f(u.lightDir, g.lightDir.x, g.lightDir.y, g.lightDir.z);
+        glUniform3f(u.lightColor, g.lightColor.x, g.lightColor.y, g.lightColor.z);
+        glUniform3f(u.ambient, amb.x, amb.y, amb.z);
+        glUniform3f(u.fogColor, fog.x, fog.y, fog.z);
+        glUniform3f(u.fog, rs.fogStartDistance, rs.fogEndDistance, rs.fog ? 1.f : 0.f);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.shadowTex);
     glActiveTexture(GL_TEXTURE0);
     DrawBatches(opaque_, false);
     if (!transparent_.empty()) DrawBatches(transparent_, false);
 
+    g.current = nullptr;
     glUseProgram(g.effect);
     glUniformMatrix4fv(g.eu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(g.eu.cameraPos, eye.x, eye.y, eye.z);
@@ -661,6 +786,7 @@ void RenderService::BuildEffectGeometry(Renderer& r, const Camera& cam) {
             break;
         }
         case RendererKind::Mesh:
+        case RendererKind::SkinnedMesh:
             break;
     }
 }
@@ -673,7 +799,9 @@ void RenderService::DrawEffects(const Camera& cam) {
     Vector3 eye = cam.transform().position();
     Bounds b;
     for (Renderer* r : Renderer::all()) {
-        if (r->kind() == RendererKind::Mesh || !r->isActiveAndEnabled() || !InLoadedScene(*r)) continue;
+        if (r->kind() == RendererKind::Mesh || r->kind() == RendererKind::SkinnedMesh || !r->isActiveAndEnabled() ||
+            !InLoadedScene(*r))
+            continue;
         if (!(cam.cullingMask & (1 << (r->gameObject().layer & 31)))) continue;
         if (!r->WorldBounds(b) || !frustum.Sees(b)) continue;
         int first = int(effectVertices_.size());

@@ -48,6 +48,7 @@ public:
         int shadowDrawCalls = 0;
         int visibleRenderers = 0; // renderers that passed culling for some camera
         long long triangles = 0;
+        int skinnedDrawCalls = 0; // of drawCalls: instanced draws of skinned meshes (both passes)
     };
     const FrameStats& lastFrame() const { return stats_; }
     // Deletes the GL objects while their context still exists (the window closing); the next
@@ -66,7 +67,9 @@ private:
         const Matrix4* model;
         float distance;           // from the camera, metres (transparent order)
         bool receiveShadows;
+        float palette;            // first joint slot of a skinned mesh in this frame's palette
     };
+    static constexpr unsigned long long kSkinnedKey = 1ull << 63;  // skinned batches sort last
 
     bool Init();
     void RenderCamera(Camera& cam, bool first);
@@ -79,12 +82,16 @@ private:
     unsigned MeshVao(const Mesh& m, std::shared_ptr<Mesh>* owner);
     unsigned TextureId(const std::shared_ptr<Texture2D>& t);
     void BindMaterial(const Material& m, bool effect);
+    void FillJointPalette();
+    void UseSurfaceProgram(bool skinned);
     void PruneCaches();
 
     std::unique_ptr<Gpu> gpu_;
     bool ready_ = false, initTried_ = false;
     std::vector<DrawItem> opaque_, transparent_;
     std::vector<Matrix4> instances_;
+    std::vector<float> instancePalettes_;  // per instance of a draw pass: its first joint slot
+    std::vector<Matrix4> palette_;         // this frame's joint matrices, whole rows of 256
     struct EffectVertex {
         Vector3 position;
         Vector4 color;

@@ -19,6 +19,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WeaponTrail.h"
 
@@ -91,6 +92,7 @@ void RegisterRenderTypes() {
     TypeRegistry::RegisterComponent<Camera>();
     TypeRegistry::RegisterComponent<Light>();
     TypeRegistry::RegisterComponent<MeshRenderer>();
+    TypeRegistry::RegisterComponent<SkinnedMeshRenderer>();
     TypeRegistry::RegisterComponent<ModelInstance>();
     TypeRegistry::RegisterComponent<TrailRenderer>();
     TypeRegistry::RegisterComponent<WeaponTrail>();

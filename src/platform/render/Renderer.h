@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class RendererKind { Mesh, Trail, Line, Particles };
+enum class RendererKind { Mesh, SkinnedMesh, Trail, Line, Particles };
 
 class Renderer : public Component {
 public:

@@ -1,10 +1,16 @@
-// Steady particles, trails and lines allocate nothing per frame, once their buffers have grown.
+// Steady particles, trails and lines allocate nothing per frame, once their buffers have grown; nor
+// do animated skinned meshes, their posed bounds and CPU-skinned copies.
 
 #include "AllocationCounter.h"
 #include "RenderTestScene.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace {
@@ -73,6 +79,41 @@ TEST_F(RenderTest, SteadyParticlesTrailsAndLinesAllocateNothing) {
     EXPECT_EQ(g_counter.count(), 0);
     EXPECT_GT(hits->count, 0) << "the particles did reach the wall";
     EXPECT_GT(ps->particleCount(), 0);
+}
+
+TEST_F(RenderTest, AnimatedSkinnedMeshesAllocateNothing) {
+    RegisterAnimationTypes();
+    auto model = Assets::Load<Model>("models/Bender.gltf");
+    auto controller = AnimatorController::FromJson(R"({"clips": {"Sway": {"path": "models/Bender.gltf#Sway", "loop": true}},
+        "layers": [{"name": "Base Layer", "states": [{"name": "Sway", "clip": "Sway"}]}]})");
+    std::vector<SkinnedMeshRenderer*> herd;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* root = model->Instantiate(scene());
+        root->transform().SetPosition({float(i) * 2.f, 0, 0});
+        auto* a = root->AddComponent<Animator>();
+        a->controller = controller;
+        a->speed = 0.7f + 0.1f * float(i);
+        herd.push_back(root->GetComponentInChildren<SkinnedMeshRenderer>());
+    }
+    std::vector<Vector3> positions, normals;
+    Bounds b;
+    float reach = 0.f;
+    auto frame = [&] {
+        Step();
+        for (SkinnedMeshRenderer* r : herd) {
+            ASSERT_TRUE(r->WorldBounds(b));
+            r->SkinVertices(positions, &normals);
+            reach = std::max(reach, b.extents.x);
+        }
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    g_counter.Reset();
+    g_counter.Resume();
+    for (int i = 0; i < 120; ++i) frame();
+    g_counter.Pause();
+    EXPECT_EQ(g_counter.count(), 0);
+    EXPECT_EQ(positions.size(), herd[0]->mesh->vertices.size());
+    EXPECT_GT(reach, 0.6f) << "the herd swayed out of its upright width";
 }
 
 }  // namespace
