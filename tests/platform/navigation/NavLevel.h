@@ -25,6 +25,7 @@ public:
         engine_->scenes().CreateScene(sceneName);
     }
 
+    engine::Engine& engine() { return *engine_; }
     engine::Scene& scene() { return *engine_->scenes().activeScene(); }
     engine::NavMesh& nav() { return scene().GetService<engine::NavMesh>(); }
 

@@ -339,4 +339,25 @@ TEST_F(NavMeshAgentTest, SetNextPositionPullsTheAgentBackAndUpdatePositionOnMove
     EXPECT_LT(Flat(agent->transform().position(), {6, 0, 0}), 0.2f);
 }
 
+TEST_F(NavMeshAgentTest, AnAgentKeptAcrossALoadLeavesTheOldScenesCrowdAndJoinsTheNewOnes) {
+    level.Ground(12);
+    NavMeshAgent* agent = level.Agent("Walker", {-5, 0, 0});
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    level.Step(10);
+    NavMesh& old = level.nav();
+    ASSERT_EQ(old.agentCount(), 1);
+    DontDestroyOnLoad(agent->gameObject());
+    EXPECT_EQ(old.agentCount(), 0) << "out of the old scene's crowd at once";
+    Scene& kept = agent->gameObject().scene();
+    EXPECT_EQ(kept.GetService<NavMesh>().agentCount(), 1) << "and into the scene that now holds it";
+    // The old scene goes; the kept agent stands in a scene without a mesh and must not touch the
+    // crowd that went with it.
+    level.engine().scenes().CreateScene("Next");
+    level.Step(10);
+    EXPECT_EQ(kept.GetService<NavMesh>().agentCount(), 1);
+    Destroy(&agent->gameObject());
+    level.Step(1);
+    EXPECT_EQ(kept.GetService<NavMesh>().agentCount(), 0);
+}
+
 }  // namespace
