@@ -28,6 +28,7 @@ struct Kit {
         const fs::path real = fs::path(IRONHORN_SOURCE_DIR) / "content";
         std::error_code ec;
         fs::create_directories(fs::path(content) / "scenes", ec);
+        fs::create_directories(fs::path(content) / "templates", ec);
         fs::copy(real / "physics.json", fs::path(content) / "physics.json", ec);
         fs::copy(real / "input", fs::path(content) / "input", fs::copy_options::recursive, ec);
         engine::Log::SetStderr(false);  // bad inputs log errors by design
