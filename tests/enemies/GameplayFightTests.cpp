@@ -97,7 +97,8 @@ TEST_F(GameplayFight, KillsCountOnTheScoreLineUntilTheScoreTaskIsDone) {
     auto* gp = spawner->GetComponent<GamePlayManager>();
     ASSERT_NE(gp, nullptr);
     const int target = gp->LevelPoints.at(0);
-    const std::string of = "/" + std::to_string(target);
+    std::string of = "/";  // appended: GCC 12 warns (wrongly) about "/" + std::string here
+    of += std::to_string(target);
     EXPECT_EQ(spawner->scoreText->text, "Score: 0" + of);
     std::vector<std::string> lines{spawner->scoreText->text};
     for (int s = 0; s < 600 && GameManager::Instance().Objectives > 0; ++s) {
