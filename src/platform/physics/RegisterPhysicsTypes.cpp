@@ -7,6 +7,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TriggerEvents.h"
 #include "platform/physics/VehicleController.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ void RegisterPhysicsTypes() {
     TypeRegistry::RegisterComponent<MeshCollider>();
     TypeRegistry::RegisterComponent<VehicleController>();
     TypeRegistry::RegisterComponent<CharacterMotor>();
+    TypeRegistry::RegisterComponent<TriggerEvents>();
 }
 
 }  // namespace engine
