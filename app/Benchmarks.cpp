@@ -5,14 +5,21 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <iterator>
 #include <map>
 
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "enemies/EnemyHealthManager.h"
+#include "enemies/Enemy_Wave_Spawner.h"
+#include "session/FirstLoad.h"
+#include "session/GameManager.h"
 
 namespace app {
 namespace {
@@ -30,6 +37,16 @@ public:
     FIELDS(BenchSpinner, angle)
 };
 
+// The session as the level selection leaves it when a level button is tapped: progress loaded,
+// the level chosen, in a level.
+void EnterLevel(int level) {
+    InitializeGameIfNeeded();
+    GameManager& gm = GameManager::Instance();
+    gm.CurrentLevel = level;
+    gm.GameStatus.reset();
+    gm.inLevel = true;
+}
+
 struct Builtins {
     Builtins() {
         RegisterBenchmark("objects", [](engine::Engine& e) {
@@ -38,10 +55,13 @@ struct Builtins {
             return true;
         });
         // The game's own gameplay scene, level 1, as a player would start it.
-        RegisterBenchmark("gameplay", [](engine::Engine& e) { return e.scenes().LoadNow("GamePlay"); });
+        RegisterBenchmark("gameplay", [](engine::Engine& e) {
+            EnterLevel(1);
+            return e.scenes().LoadNow("GamePlay");
+        });
         // The same with a fight: 20 or 200 enemies chasing and shooting the robot.
-        RegisterBenchmark("gameplay-20", [](engine::Engine& e) { return SetUpFight(e, 20); });
-        RegisterBenchmark("gameplay-200", [](engine::Engine& e) { return SetUpFight(e, 200); });
+        RegisterBenchmark("gameplay-20", [](engine::Engine& e) { return EnterLevel(1), SetUpFight(e, 20); });
+        RegisterBenchmark("gameplay-200", [](engine::Engine& e) { return EnterLevel(1), SetUpFight(e, 200); });
     }
 };
 
@@ -65,36 +85,91 @@ int RunBenchmark(engine::Engine& engine, const std::string& name, float seconds)
         engine::Log::Error("No benchmark \"" + name + "\" (have: " + names + ")");
         return 2;
     }
+    const auto setUp0 = std::chrono::steady_clock::now();
     if (!it->second(engine)) return 1;
+    const double setUpMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setUp0).count();
     engine.SetPhaseTiming(true);
     const float dt = 1.f / 60.f;
-    std::vector<double> total;
-    std::map<std::string, std::vector<double>> phases;
     for (int i = 0; i < 30; ++i) engine.Frame(dt);  // warm-up
+
+    // The figures of each frame, in microseconds; room is made up front so the measured loop
+    // allocates nothing of its own.
+    constexpr size_t kMaxFrames = 200000;
+    const char* phaseNames[] = {"input", "start", "fixed", "update", "sequences", "animation", "late", "render", "end"};
+    constexpr size_t kPhases = std::size(phaseNames);
+    struct Sub {
+        const char* name;
+        engine::Subsystem id;
+    };
+    const Sub subs[] = {{"physics", engine::Subsystem::Physics},     {"navigation", engine::Subsystem::Navigation},
+                        {"animation", engine::Subsystem::Animation}, {"scripts", engine::Subsystem::Scripts},
+                        {"ui", engine::Subsystem::Ui},               {"render", engine::Subsystem::Render}};
+    constexpr size_t kSubs = std::size(subs);
+    std::vector<double> total, phases[kPhases], subsystems[kSubs];
+    total.reserve(kMaxFrames);
+    for (auto& v : phases) v.reserve(kMaxFrames);
+    for (auto& v : subsystems) v.reserve(kMaxFrames);
+    size_t framesInLevel = 0;  // measured frames that began and ended with the session in a level
+
     auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < wallEnd && total.size() < 200000) {
+    while (std::chrono::steady_clock::now() < wallEnd && total.size() < kMaxFrames) {
+        const bool inBefore = GameManager::Instance().inLevel;
         auto t0 = std::chrono::steady_clock::now();
         engine.Frame(dt);
         total.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        if (inBefore && GameManager::Instance().inLevel) ++framesInLevel;
         const auto& p = engine.lastPhaseTimes();
-        phases["input"].push_back(p.input);
-        phases["start"].push_back(p.start);
-        phases["fixed"].push_back(p.fixed);
-        phases["update"].push_back(p.update);
-        phases["sequences"].push_back(p.sequences);
-        phases["animation"].push_back(p.animation);
-        phases["late"].push_back(p.late);
-        phases["render"].push_back(p.render);
-        phases["end"].push_back(p.end);
+        const double values[] = {p.input, p.start, p.fixed, p.update, p.sequences, p.animation, p.late, p.render, p.end};
+        for (size_t k = 0; k < kPhases; ++k) phases[k].push_back(values[k]);
+        for (size_t k = 0; k < kSubs; ++k) subsystems[k].push_back(engine.lastSubsystemTime(subs[k].id));
     }
+    engine.SetPhaseTiming(false);
+
     nlohmann::ordered_json j;
     j["benchmark"] = name;
     j["frames"] = total.size();
     j["median_us"] = Percentile(total, 0.5);
     j["p99_us"] = Percentile(total, 0.99);
     nlohmann::ordered_json ph;
-    for (auto& [n, v] : phases) ph[n] = {{"median_us", Percentile(v, 0.5)}, {"p99_us", Percentile(v, 0.99)}};
+    for (size_t k = 0; k < kPhases; ++k)
+        ph[phaseNames[k]] = {{"median_us", Percentile(phases[k], 0.5)}, {"p99_us", Percentile(phases[k], 0.99)}};
     j["phases"] = ph;
+    // Each subsystem's median and p99 over the frames, and its mean: the means of the subsystems
+    // add up to no more than the mean frame, as their spans within a frame do not overlap.
+    nlohmann::ordered_json sj;
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0.0 : sum / double(v.size());
+    };
+    for (size_t k = 0; k < kSubs; ++k)
+        sj[subs[k].name] = {{"median_us", Percentile(subsystems[k], 0.5)},
+                            {"p99_us", Percentile(subsystems[k], 0.99)},
+                            {"mean_us", mean(subsystems[k])}};
+    j["subsystems"] = sj;
+    j["mean_us"] = mean(total);
+    // What was measured: the session state and what the active scene held at the end.
+    const GameManager& gm = GameManager::Instance();
+    j["in_level"] = gm.inLevel;
+    j["frames_in_level"] = framesInLevel;
+    j["level"] = gm.CurrentLevel;
+    j["seed"] = engine.config().seed;
+    j["setup_ms"] = setUpMs;  // building the scenario: the scene load and anything added to it
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    j["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+    if (engine::Scene* scene = engine.scenes().activeScene()) {
+        int enemies = 0, traffic = 0, spawners = 0;
+        for (engine::GameObject* root : scene->rootObjects()) {
+            for (EnemyHealthManager* h : root->GetComponentsInChildren<EnemyHealthManager>())
+                if (!h->dead) ++(h->TrafficCar ? traffic : enemies);
+            spawners += int(root->GetComponentsInChildren<Enemy_Wave_Spawner>().size());
+        }
+        j["scene"] = scene->name();
+        j["enemies"] = enemies;
+        j["traffic"] = traffic;
+        j["wave_spawners"] = spawners;
+    }
     std::cout << j.dump() << std::endl;
     return 0;
 }

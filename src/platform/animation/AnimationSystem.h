@@ -18,6 +18,7 @@ public:
     explicit AnimationSystem(Scene& scene);
 
     int order() const override { return -5; }  // its fixed step poses bones before physics steps
+    Subsystem subsystem() const override { return Subsystem::Animation; }
     void Animate(float dt) override;  // dt: scaled seconds of this frame
     void FixedStep(float dt) override;  // animators in AnimatePhysics mode
 

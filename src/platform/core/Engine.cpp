@@ -65,6 +65,22 @@ void Engine::Frame(float unscaledDeltaTime) {
         slot = std::chrono::duration<double, std::micro>(now - mark).count();
         mark = now;
     };
+    // Subsystem spans: a clock read either side of a service hook or a script pass, when timing.
+    if (timePhases_)
+        for (double& t : subsystemTimes_) t = 0;
+    auto span = [&](Subsystem sub, auto&& f) {
+        if (!timePhases_ || sub == Subsystem::Other) {
+            f();
+            return;
+        }
+        auto t0 = Clock::now();
+        f();
+        subsystemTimes_[size_t(sub)] += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    };
+    auto timed = [&](auto&& hook) {
+        return [&](Service& s) { span(timePhases_ ? s.subsystem() : Subsystem::Other, [&] { hook(s); }); };
+    };
+    const Subsystem scripts = Subsystem::Scripts;
 
     ++Time::frameCount;
     Time::unscaledDeltaTime = std::max(0.f, unscaledDeltaTime);
@@ -73,11 +89,13 @@ void Engine::Frame(float unscaledDeltaTime) {
     Time::time += Time::deltaTime;
 
     // 1. input
-    services_.ForEach([](Service& s) { s.PollInput(); });
+    services_.ForEach(timed([](Service& s) { s.PollInput(); }));
     lap(phaseTimes_.input);
 
     // 2. start
-    for (Scene* s : scenes_.loaded()) s->RunStarts();
+    span(scripts, [&] {
+        for (Scene* s : scenes_.loaded()) s->RunStarts();
+    });
     lap(phaseTimes_.start);
 
     // 3. fixed steps
@@ -90,9 +108,11 @@ void Engine::Frame(float unscaledDeltaTime) {
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
         Time::fixedTime += Time::fixedDeltaTime;
-        for (Scene* s : scenes_.loaded()) s->RunFixedUpdate();
-        ForEachService([](Service& s) { s.FixedStep(Time::fixedDeltaTime); });
-        ForEachService([](Service& s) { s.AfterFixedStep(); });
+        span(scripts, [&] {
+            for (Scene* s : scenes_.loaded()) s->RunFixedUpdate();
+        });
+        ForEachService(timed([](Service& s) { s.FixedStep(Time::fixedDeltaTime); }));
+        ForEachService(timed([](Service& s) { s.AfterFixedStep(); }));
         Time::inFixedTimeStep = false;
         Time::deltaTime = frameDelta;
     }
@@ -100,30 +120,34 @@ void Engine::Frame(float unscaledDeltaTime) {
     lap(phaseTimes_.fixed);
 
     // 4. update
-    for (Scene* s : scenes_.loaded()) s->RunUpdate();
-    ForEachService([&](Service& s) { s.AfterUpdate(frameDelta); });
+    span(scripts, [&] {
+        for (Scene* s : scenes_.loaded()) s->RunUpdate();
+    });
+    ForEachService(timed([&](Service& s) { s.AfterUpdate(frameDelta); }));
     lap(phaseTimes_.update);
 
     // 5. sequences and invocations
-    scheduler_.ResumeDue();
+    span(scripts, [&] { scheduler_.ResumeDue(); });
     lap(phaseTimes_.sequences);
 
     // 6. animation
-    ForEachService([&](Service& s) { s.Animate(frameDelta); });
+    ForEachService(timed([&](Service& s) { s.Animate(frameDelta); }));
     lap(phaseTimes_.animation);
 
     // 7. late update
-    for (Scene* s : scenes_.loaded()) s->RunLateUpdate();
-    ForEachService([&](Service& s) { s.AfterLateUpdate(frameDelta); });
+    span(scripts, [&] {
+        for (Scene* s : scenes_.loaded()) s->RunLateUpdate();
+    });
+    ForEachService(timed([&](Service& s) { s.AfterLateUpdate(frameDelta); }));
     lap(phaseTimes_.late);
 
     // 8. render
-    if (!config_.headless) services_.ForEach([](Service& s) { s.Render(); });
+    if (!config_.headless) services_.ForEach(timed([](Service& s) { s.Render(); }));
     lap(phaseTimes_.render);
 
     // 9. end of frame
-    scheduler_.ResumeEndOfFrame();
-    ForEachService([](Service& s) { s.EndOfFrame(); });
+    span(scripts, [&] { scheduler_.ResumeEndOfFrame(); });
+    ForEachService(timed([](Service& s) { s.EndOfFrame(); }));
     for (size_t i = 0; i < pools_.size(); ++i) pools_[i]->ReturnExpired(Time::time);
     for (Scene* s : scenes_.loaded()) s->ProcessDestroyQueue();
     scenes_.ProcessPendingLoads();

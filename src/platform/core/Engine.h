@@ -92,6 +92,11 @@ public:
                render = 0, end = 0;
     };
     const PhaseTimes& lastPhaseTimes() const { return phaseTimes_; }
+    // With phase timing on, the last frame's microseconds spent in each subsystem (Service.h):
+    // the services' hooks by their subsystem(), scripts by the component callbacks and sequences.
+    // The spans do not overlap, so they add up to no more than the frame. Off, nothing is timed
+    // and the figures of the last timed frame stay.
+    double lastSubsystemTime(Subsystem s) const { return subsystemTimes_[size_t(s)]; }
     void SetPhaseTiming(bool on) { timePhases_ = on; }
 
 private:
@@ -109,6 +114,7 @@ private:
     bool quitRequested_ = false;
     bool timePhases_ = false;
     PhaseTimes phaseTimes_;
+    double subsystemTimes_[size_t(Subsystem::Count)] = {};  // microseconds, last frame
     Engine* previous_ = nullptr;  // the engine that was current before this one, if any
     Time::State previousClock_;
 };

@@ -3,16 +3,23 @@
 // The engine calls each hook at its point of the frame (Engine.h), services in ascending order().
 #pragma once
 
+#include <cstdint>
+
 union SDL_Event;
 
 namespace engine {
 
 class Scene;
 
+// What a service's frame work counts as when the engine times subsystems (benchmarks only).
+// Scripts are the components' Start/FixedUpdate/Update/LateUpdate and the sequences, not a service.
+enum class Subsystem : uint8_t { Other, Physics, Navigation, Animation, Scripts, Ui, Render, Count };
+
 class Service {
 public:
     virtual ~Service() = default;
     virtual int order() const { return 0; }
+    virtual Subsystem subsystem() const { return Subsystem::Other; }
 
     // Windowed runs: each SDL event of the frame, before PollInput (global only).
     virtual void OnSdlEvent(const SDL_Event&) {}

@@ -45,6 +45,7 @@ public:
 
     explicit NavMesh(Scene& scene);
     ~NavMesh() override;
+    Subsystem subsystem() const override { return Subsystem::Navigation; }  // the crowd update
 
     // --- queries on the active scene's nav-mesh ---
     // The nearest mesh point within `maxDistance` units of `point`, on polygons whose area bit is in

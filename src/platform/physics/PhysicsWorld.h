@@ -37,6 +37,8 @@ class PhysicsWorld : public Service {
 public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
+    // Trigger and collision callbacks run from AfterFixedStep and count as physics.
+    Subsystem subsystem() const override { return Subsystem::Physics; }
 
     void FixedStep(float dt) override;
     void AfterFixedStep() override;

@@ -29,6 +29,7 @@ public:
     RenderService();
     ~RenderService() override;
     int order() const override { return 0; }  // before the UI, which draws over the 3D view
+    Subsystem subsystem() const override { return Subsystem::Render; }
 
     void Render() override;
     void EndOfFrame() override;

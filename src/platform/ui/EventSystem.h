@@ -27,6 +27,7 @@ class EventSystem : public Service {
 public:
     EventSystem();
     int order() const override { return -20; }
+    Subsystem subsystem() const override { return Subsystem::Ui; }  // taps reach their handlers from here
     void OnSdlEvent(const SDL_Event& e) override;
     void PollInput() override;
 

@@ -46,6 +46,7 @@ struct UiElement {
 class UiLayout : public Service {
 public:
     int order() const override { return -25; }
+    Subsystem subsystem() const override { return Subsystem::Ui; }
     void PollInput() override { Layout(); }
 
     // The screen the UI is laid out for, pixels: the engine's Screen (1920 x 1080 headless) until

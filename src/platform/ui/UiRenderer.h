@@ -18,6 +18,7 @@ public:
     UiRenderer();
     ~UiRenderer() override;
     int order() const override { return 100; }
+    Subsystem subsystem() const override { return Subsystem::Ui; }
     void Render() override;
 
     // Draws the UI into the current GL context for a drawable of this size (pixels).
