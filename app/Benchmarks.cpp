@@ -1,6 +1,7 @@
 #include "Benchmarks.h"
 
 #include "FightBenchmark.h"
+#include "WindowedRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/app/Application.h"
+#include "platform/app/SystemInfo.h"
+#include "platform/render/RenderService.h"
 #include "enemies/EnemyHealthManager.h"
 #include "enemies/Enemy_Wave_Spawner.h"
 #include "session/FirstLoad.h"
@@ -37,10 +41,10 @@ public:
     FIELDS(BenchSpinner, angle)
 };
 
-// The session as the level selection leaves it when a level button is tapped: progress loaded,
-// the level chosen, in a level.
+// The session as the level selection leaves it when a level button is tapped: progress loaded
+// (anew, from this engine's data folder), the level chosen, in a level.
 void EnterLevel(int level) {
-    InitializeGameIfNeeded();
+    InitializeGame();
     GameManager& gm = GameManager::Instance();
     gm.CurrentLevel = level;
     gm.GameStatus.reset();
@@ -75,6 +79,12 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 void RegisterBenchmark(const std::string& name, BenchmarkSetup setup) { registry()[name] = std::move(setup); }
+
+bool SetUpBenchmark(engine::Engine& engine, const std::string& name) {
+    static Builtins builtins;
+    auto it = registry().find(name);
+    return it != registry().end() && it->second(engine);
+}
 
 int RunBenchmark(engine::Engine& engine, const std::string& name, float seconds) {
     static Builtins builtins;
@@ -170,6 +180,70 @@ int RunBenchmark(engine::Engine& engine, const std::string& name, float seconds)
         j["traffic"] = traffic;
         j["wave_spawners"] = spawners;
     }
+    std::cout << j.dump() << std::endl;
+    return 0;
+}
+
+int RunWindowedBenchmark(engine::Engine& engine, const std::string& name, float seconds, const WindowOptions& window) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kWarmUpFrames = 60;
+    constexpr size_t kMaxFrames = 100000;
+    std::vector<double> frameUs, drawCalls, triangles;
+    frameUs.reserve(kMaxFrames);
+    drawCalls.reserve(kMaxFrames);
+    triangles.reserve(kMaxFrames);
+    bool setUp = false, failed = false, rendererReady = false;
+    int warm = 0;
+    Clock::time_point last, end;
+    int code = RunWindowed(engine, window, [&] {
+        // Called before each frame: the gap since the last call is one whole frame (events,
+        // simulation, render and buffer swap).
+        if (!setUp) {
+            setUp = true;
+            if (!SetUpBenchmark(engine, name)) {
+                engine::Log::Error("No benchmark \"" + name + "\" or it cannot be built");
+                failed = true;
+                return false;
+            }
+        }
+        engine::Application::SetVSyncCount(0);
+        engine::Application::SetTargetFrameRate(-1);
+        const auto now = Clock::now();
+        if (warm < kWarmUpFrames) {
+            if (++warm == kWarmUpFrames) end = now + std::chrono::duration_cast<Clock::duration>(
+                                                         std::chrono::duration<double>(seconds));
+        } else {
+            frameUs.push_back(std::chrono::duration<double, std::micro>(now - last).count());
+            if (auto* r = engine.FindService<engine::RenderService>()) {
+                rendererReady = r->ready();
+                drawCalls.push_back(r->lastFrame().drawCalls);
+                triangles.push_back(double(r->lastFrame().triangles));
+            }
+        }
+        last = now;
+        if (warm < kWarmUpFrames || frameUs.empty()) return true;
+        return frameUs.size() < kMaxFrames && (now < end || frameUs.size() < 10);
+    });
+    if (failed) return 2;
+    if (code != 0) return code;
+    std::vector<double> fps;
+    fps.reserve(frameUs.size());
+    for (double us : frameUs) fps.push_back(us > 0 ? 1e6 / us : 0.0);
+    nlohmann::ordered_json j;
+    j["benchmark"] = name;
+    j["windowed"] = true;
+    j["width"] = window.width;
+    j["height"] = window.height;
+    j["frames"] = frameUs.size();
+    j["fps_median"] = Percentile(fps, 0.5);
+    j["fps_1pct_low"] = Percentile(fps, 0.01);
+    j["median_us"] = Percentile(frameUs, 0.5);
+    j["p99_us"] = Percentile(frameUs, 0.99);
+    j["draw_calls_median"] = Percentile(drawCalls, 0.5);
+    j["triangles_median"] = Percentile(triangles, 0.5);
+    j["renderer_ready"] = rendererReady;
+    j["gl_renderer"] = engine::SystemInfo::graphicsDeviceName();
+    j["in_level"] = GameManager::Instance().inLevel;
     std::cout << j.dump() << std::endl;
     return 0;
 }

@@ -140,7 +140,8 @@ const char* Usage() {
            "[--size WxH] [--script FILE | --demo] [--dump]\n"
            "  ironhorn --headless [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N] [--fps F] [--seconds S] "
            "[--script FILE | --demo] [--dump]\n"
-           "  ironhorn --benchmark NAME [--data-dir DIR] [--content DIR] [--seconds S] [--seed N]\n"
+           "  ironhorn --benchmark NAME [--windowed [--size WxH]] [--data-dir DIR] [--content DIR] [--seconds S] "
+           "[--seed N]\n"
            "  ironhorn --help | --version\n";
 }
 
@@ -206,13 +207,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.dump = true;
         } else if (a == "--benchmark") {
             if (!value(o.benchmark)) return std::nullopt;
-            o.headless = true;
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }
     }
     if (windowed && o.fullscreen) return error = "--windowed and --fullscreen exclude each other", std::nullopt;
+    // A benchmark runs headless unless asked for a window (the rendered frame measured).
+    if (!o.benchmark.empty() && !windowed) {
+        if (o.fullscreen) return error = "--benchmark runs headless or --windowed", std::nullopt;
+        o.headless = true;
+    }
     if (windowed && o.headless) return error = "--windowed and --headless exclude each other", std::nullopt;
     if (o.demo && !o.script.empty()) return error = "--demo and --script exclude each other", std::nullopt;
     if (o.demo && !o.benchmark.empty()) return error = "--demo and --benchmark exclude each other", std::nullopt;
@@ -284,7 +289,10 @@ int Main(int argc, char** argv) {
         engine::Log::Error(error);
         return 1;
     }
-    if (!o.benchmark.empty()) return RunBenchmark(engine, o.benchmark, o.seconds.value_or(5.f));
+    if (!o.benchmark.empty()) {
+        if (o.headless) return RunBenchmark(engine, o.benchmark, o.seconds.value_or(5.f));
+        return RunWindowedBenchmark(engine, o.benchmark, o.seconds.value_or(10.f), WindowOptions{false, o.width, o.height});
+    }
     std::string start = o.scene.empty() ? (engine.scenes().buildList().empty() ? "" : engine.scenes().buildList()[0])
                                         : o.scene;
     if (engine.scenes().BuildIndexOf(start) < 0) {

@@ -26,6 +26,21 @@ TEST(CommandLine, GoodArgumentsAreRead) {
     EXPECT_TRUE(w->fullscreen);
 }
 
+TEST(CommandLine, ABenchmarkRunsHeadlessUnlessAWindowIsAskedFor) {
+    std::string error;
+    auto h = app::ParseCommandLine({"--benchmark", "gameplay-20"}, error);
+    ASSERT_TRUE(h) << error;
+    EXPECT_EQ(h->benchmark, "gameplay-20");
+    EXPECT_TRUE(h->headless);
+    auto w = app::ParseCommandLine({"--benchmark", "gameplay-20", "--windowed", "--size", "1280x720"}, error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(w->benchmark, "gameplay-20");
+    EXPECT_FALSE(w->headless);
+    EXPECT_FALSE(w->fullscreen);
+    EXPECT_EQ(w->width, 1280);
+    EXPECT_EQ(w->height, 720);
+}
+
 TEST(CommandLine, HelpAndVersionAreFlagsOfTheirOwn) {
     std::string error;
     for (const char* flag : {"--help", "-h"}) {
@@ -58,6 +73,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
         {{"--demo", "--script", "s.txt"}, "--demo and --script exclude each other"},
         {{"--demo", "--benchmark", "objects"}, "--demo and --benchmark exclude each other"},
+        {{"--benchmark", "objects", "--fullscreen"}, "--benchmark runs headless or --windowed"},
     };
     for (const auto& c : cases) {
         std::string error;
