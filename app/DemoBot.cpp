@@ -46,6 +46,12 @@ bool DemoBot::Tick() {
         fighter_.ReleaseAll();
     }
     ++framesInScene_;
+    if (stopAfterOutcome_ && now - sceneSince_ > kStuckSeconds) {
+        Log::Error("Demo: no way on from scene \"" + (scene ? scene->name() : std::string("none")) + "\" after " +
+                   std::to_string(int(kStuckSeconds)) + " s");
+        gaveUp_ = finished_ = true;
+        return false;
+    }
     if (!scene) return true;
     if (scene->name() == "GamePlay") TickLevel(now);
     else TickMenu(scene->name(), now);

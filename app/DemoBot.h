@@ -22,6 +22,9 @@ public:
     static constexpr float kSettleSeconds = 0.6f;   // real seconds a menu is shown before the bot taps it
     static constexpr float kRetrySeconds = 1.f;     // real seconds before a tap that failed is tried again
     static constexpr float kPanelSeconds = 1.5f;    // real seconds the outcome panel is looked at
+    // A bounded run gives up after this long in one scene (a menu it cannot get past, a level that
+    // never ends): real seconds, longer than any level's time limit and its outcome panel.
+    static constexpr float kStuckSeconds = 600.f;
 
     // stopAfterOutcome: finish once the first level the bot plays is won or lost (a bounded run).
     explicit DemoBot(bool stopAfterOutcome) : stopAfterOutcome_(stopAfterOutcome) {}
@@ -30,6 +33,7 @@ public:
     bool Tick();
 
     int levelsWon() const { return won_; }
+    bool gaveUp() const { return gaveUp_; }  // a bounded run that got stuck (an error was logged)
     int levelsLost() const { return lost_; }
 
 private:
@@ -42,6 +46,7 @@ private:
 
     bool stopAfterOutcome_;
     bool finished_ = false;
+    bool gaveUp_ = false;
     const engine::Scene* scene_ = nullptr;
     double sceneSince_ = 0.0;  // real seconds when the current scene was first seen
     double nextTapAt_ = 0.0;   // real seconds: the menu tap waits until then

@@ -339,6 +339,7 @@ int Main(int argc, char** argv) {
     }
     if (o.dump) std::cout << DumpState() << std::endl;
     if (script.failures() > 0 && code == 0) code = 2;
+    if (bot.gaveUp() && code == 0) code = 1;
     return code;
 }
 

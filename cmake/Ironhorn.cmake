@@ -38,7 +38,7 @@ function(ironhorn_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy)
+    PROPERTIES ENVIRONMENT SDL_AUDIODRIVER=dummy TIMEOUT 1500)  # seconds: a hung run fails, not CI
 endfunction()
 
 # ironhorn_bench(NAME SOURCE DEPS dep...) — one Google Benchmark program.
