@@ -4,14 +4,9 @@
 
 namespace engine::gl {
 
-const char* const kSurfaceVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
+namespace {
+// Shared by every vertex shader, ahead of its own source (nothing unless built with kSkinned).
+const char* const kSkinningVertex = R"(
 #ifdef SKINNED
 // Skinning: the joint matrices of every skinned renderer of the frame sit in one float texture, four
 // texels (the matrix columns) per joint and 256 joints a row; an instance names its first joint.
@@ -31,6 +26,17 @@ mat4 SkinMatrix() {
            aWeights.z * JointMatrix(aJoints.z) + aWeights.w * JointMatrix(aJoints.w);
 }
 #endif
+)";
+}  // namespace
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
@@ -101,25 +107,6 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
-#ifdef SKINNED
-// Skinning: the joint matrices of every skinned renderer of the frame sit in one float texture, four
-// texels (the matrix columns) per joint and 256 joints a row; an instance names its first joint.
-layout(location = 7) in float aPalette;
-layout(location = 8) in vec4 aJoints;
-layout(location = 9) in vec4 aWeights;
-uniform highp sampler2D uJointPalette;
-mat4 JointMatrix(float joint) {
-    int slot = int(aPalette + joint + 0.5);
-    int x = (slot - (slot / 256) * 256) * 4;
-    int y = slot / 256;
-    return mat4(texelFetch(uJointPalette, ivec2(x, y), 0), texelFetch(uJointPalette, ivec2(x + 1, y), 0),
-                texelFetch(uJointPalette, ivec2(x + 2, y), 0), texelFetch(uJointPalette, ivec2(x + 3, y), 0));
-}
-mat4 SkinMatrix() {
-    return aWeights.x * JointMatrix(aJoints.x) + aWeights.y * JointMatrix(aJoints.y) +
-           aWeights.z * JointMatrix(aJoints.z) + aWeights.w * JointMatrix(aJoints.w);
-}
-#endif
 uniform mat4 uLightViewProj;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -176,9 +163,9 @@ GLuint Compile(GLenum kind, const char* body, const char* defines, std::string* 
     // Desktop GL and GLES differ only in this line; the bodies keep to what both accept.
     const char* header = epoxy_is_desktop_gl() ? "#version 330 core\nprecision highp float;\n"
                                                : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    const char* parts[3] = {header, defines ? defines : "", body};
+    const char* parts[4] = {header, defines ? defines : "", kind == GL_VERTEX_SHADER ? kSkinningVertex : "", body};
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 3, parts, nullptr);
+    glShaderSource(s, 4, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
