@@ -7,6 +7,42 @@ import json
 PATH = "content/scenes/GamePlay.json"
 PALETTE = "models/Palette.gltf#"
 
+# Named places of the city for the level layout (tools/make_levels.py imports them): name ->
+# [x, y, z] in metres, each on walkable ground (y is the surface: 0.15 on a raised block). The
+# city that goes with them is on its way; the main road (x = 0) and the cross road (z = 70) stay.
+PLACES = {
+    "spawn": [0.0, 0.0, 2.0],
+    "main road south": [0.0, 0.0, -40.0],
+    "main road north": [0.0, 0.0, 120.0],
+    "central crossing": [0.0, 0.0, 70.0],
+    "north crossing": [0.0, 0.0, 140.0],
+    "west crossing": [-60.0, 0.0, 70.0],
+    "east crossing": [60.0, 0.0, 70.0],
+    "south west crossing": [-60.0, 0.0, 0.0],
+    "south east crossing": [60.0, 0.0, 0.0],
+    "cross road east": [40.0, 0.0, 70.0],
+    "cross road west": [-34.0, 0.0, 70.0],
+    "west street north": [-60.0, 0.0, 115.0],
+    "park centre": [30.0, 0.15, 105.0],
+    "park gate": [30.0, 0.15, 79.0],
+    "square centre": [-30.0, 0.15, 112.0],
+    "harbour quay": [0.0, 0.0, 152.0],
+    "harbour east": [60.0, 0.0, 152.0],
+    "pier end": [-40.0, 0.0, 186.0],
+    "garage": [90.0, 0.0, -22.0],
+    "stunt lot": [-96.0, 0.0, -31.0],
+    "east street": [60.0, 0.0, 20.0],
+    "west street": [-60.0, 0.0, 40.0],
+    "far west": [-110.0, 0.0, 70.0],
+    "far east": [110.0, 0.0, 70.0],
+    # Ramps the car can jump, by the middle of their footprint (the car runs up them towards +z,
+    # the landing ramp towards -z).
+    "ramp square": [-30.0, 0.15, 96.0],
+    "ramp east street": [60.0, 0.0, 32.0],
+    "ramp stunt lot": [-96.0, 0.0, -46.0],
+    "ramp stunt landing": [-96.0, 0.0, -16.0],
+}
+
 
 def renderer(mesh, material, shadows=True):
     return {"type": "MeshRenderer", "mesh": mesh, "materialAssets": [PALETTE + material],
@@ -51,11 +87,12 @@ def world():
 def main():
     with open(PATH) as f:
         scene = json.load(f)
-    kept = [o for o in scene["objects"] if not 2000 <= o["id"] <= 2999]
-    scene["objects"] = kept + world()
-    settings = scene.setdefault("settings", {})
-    settings["render"] = {"ambient": [0.42, 0.45, 0.52], "fog": True, "fogColor": [0.62, 0.72, 0.85],
-                          "fogStart": 60, "fogEnd": 260}
+    mine = lambda o: 2000 <= o["id"] <= 2999
+    # The block goes back where it stood, so that a rerun leaves the other tools' objects in order.
+    at = next((i for i, o in enumerate(scene["objects"]) if mine(o)), len(scene["objects"]))
+    objs = [o for o in scene["objects"] if not mine(o)]
+    objs[at:at] = world()
+    scene["objects"] = objs
     with open(PATH, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
