@@ -31,6 +31,8 @@ public:
 
     // Sets the inputs for the coming frame; false once the bot has finished.
     bool Tick();
+    // Lets go of every stick and button it holds (the bot is being stopped mid-game).
+    void LetGo() { fighter_.ReleaseAll(); }
 
     int levelsWon() const { return won_; }
     bool gaveUp() const { return gaveUp_; }  // a bounded run that got stuck (an error was logged)

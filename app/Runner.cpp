@@ -10,10 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AttractMode.h"
 #include "Benchmarks.h"
 #include "DemoBot.h"
 #include "RegisterTypes.h"
 #include "ScriptRunner.h"
+#include "TempFolder.h"
 #include "WindowedRun.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -116,21 +118,6 @@ bool DisplayAvailable() {
     return false;
 }
 
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-struct TempDataDir {
-    std::string path;
-    TempDataDir() {
-        namespace fs = std::filesystem;
-        std::string pattern = (fs::temp_directory_path() / "ironhorn-bench-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) path = made;
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-};
 
 }  // namespace
 
@@ -247,15 +234,15 @@ int Main(int argc, char** argv) {
         std::cerr << "ironhorn: " << error << "\n";
         return 1;
     }
-    std::optional<TempDataDir> benchmarkData;
+    std::optional<TempFolder> benchmarkData;
     if (o.dataDir.empty() && !o.benchmark.empty()) {
         // A benchmark plays scenes that save; it must never touch the player's own progress.
-        benchmarkData.emplace();
-        if (benchmarkData->path.empty()) {
+        benchmarkData.emplace("ironhorn-bench");
+        if (benchmarkData->path().empty()) {
             std::cerr << "ironhorn: cannot make a temporary data folder for the benchmark; give one with --data-dir\n";
             return 1;
         }
-        o.dataDir = benchmarkData->path;
+        o.dataDir = benchmarkData->path();
     }
     if (o.dataDir.empty()) o.dataDir = engine::Paths::DefaultDataDir();
     if (o.dataDir.empty()) o.dataDir = ".ironhorn";
@@ -306,6 +293,9 @@ int Main(int argc, char** argv) {
     bool hasScript = !o.script.empty();
     // Headless without --seconds the demo ends once its first level is decided, so the run is bounded.
     DemoBot bot(/*stopAfterOutcome=*/o.headless && !o.seconds);
+    // Unless the bot plays already, a minute idle on the main menu starts it as the attract mode.
+    std::optional<AttractMode> attract;
+    if (!o.demo) attract.emplace();
     int code = 0;
     if (o.headless) {
         const float dt = 1.f / o.fps;
@@ -315,6 +305,7 @@ int Main(int argc, char** argv) {
             if (end >= 0 && engine::Time::unscaledTime + dt * 0.5 >= end) break;
             if (scriptRunning) scriptRunning = script.Tick();
             if (hasScript && !scriptRunning && !o.seconds) break;
+            if (attract) attract->Tick();
             if (o.demo && !bot.Tick()) break;
             if (!hasScript && !o.seconds) {
                 // Nothing bounds the run: it lasts until the game quits.
@@ -332,8 +323,9 @@ int Main(int argc, char** argv) {
                 bot.Tick();  // windowed, the bot plays on until the window is closed
                 return true;
             }
-            if (!hasScript) return true;
             if (scriptRunning) scriptRunning = script.Tick();
+            if (attract) attract->Tick();
+            if (!hasScript) return true;
             return scriptRunning || closingFrames-- > 0;
         });
     }

@@ -15,12 +15,20 @@
 #include "platform/core/ScriptHooks.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/DeviceInput.h"
 
 namespace app {
 namespace {
 
 using engine::GameObject;
 using OJson = nlohmann::ordered_json;
+
+// Commands that work the game's controls as a person would (taps, keys, sticks, buttons).
+bool IsPersonsInput(const std::string& command) {
+    for (const char* c : {"click", "tap", "axis", "press", "release", "key"})
+        if (command == c) return true;
+    return false;
+}
 
 // Words separated by blanks; a word in double quotes may hold blanks ("Canvas/Play Button").
 // An unclosed quote is an error.
@@ -247,6 +255,8 @@ bool ScriptRunner::Run(const Line& line) {
         return true;
     }
     if (const auto* cmd = engine::ScriptHooks::FindCommand(c)) {
+        // The script's hands stand for a person's: they keep the game from going idle.
+        if (IsPersonsInput(c)) engine::Engine::Current().GetService<engine::DeviceInput>().NoteUse();
         std::vector<std::string> args(w.begin() + 1, w.end());
         engine::CommandResult r = (*cmd)(args);
         if (!r.ok) return fail(r.error);

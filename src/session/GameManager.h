@@ -31,6 +31,8 @@ public:
 
     // Tests start each case from a fresh session.
     static void ResetForTests();
+    // The values a session of a new run starts with (a demo plays one beside the player's).
+    static GameManager Fresh() { return GameManager(); }
 
     FIELDS(GameManager, Initialized, CurrentLevel, CurrentPlayer, GameStatus, Objectives, SessionAd, SeesionOver,
            inLevel, coinsCount, currentScore)

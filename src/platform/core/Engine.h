@@ -53,6 +53,13 @@ public:
     static bool HasCurrent();
 
     const EngineConfig& config() const { return config_; }
+    // Points the persistent data directory (Paths::DataDir) elsewhere from now on and returns the
+    // one it replaces, so a throw-away session keeps its files apart. What already has its file
+    // (the log, the settings store, a loaded scene's nav-mesh cache) keeps it.
+    std::string SetDataDir(std::string dir) {
+        std::swap(config_.dataDir, dir);
+        return dir;
+    }
     SceneManager& scenes() { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
     AssetCache& assetCache() { return assetCache_; }

@@ -37,6 +37,9 @@ public:
 
     // Loads at once (start-up, tests). Returns false and keeps the current scene when it cannot load.
     bool LoadNow(const std::string& name);
+    // Forgets a requested load that has not happened yet (its asynchronous operation never
+    // finishes): for a caller that replaces the scene itself and must not be switched away from it.
+    void CancelPendingLoad() { pending_.reset(); }
 
     Scene* activeScene() const { return active_.get(); }
     Scene& persistentScene() { return *persistent_; }

@@ -11,7 +11,28 @@ namespace engine {
 
 namespace {
 const char* kBindingsPath = "input/bindings.json";
+
+// Events that only a person's hand makes. A pointer that did not move and a stick at rest are not
+// use: some systems send such events when a window opens or a pad is plugged in.
+bool IsPersonsUse(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: return true;
+        case SDL_MOUSEMOTION: return e.motion.xrel != 0 || e.motion.yrel != 0;
+        case SDL_FINGERMOTION: return e.tfinger.dx != 0.f || e.tfinger.dy != 0.f;
+        case SDL_CONTROLLERAXISMOTION:
+            return std::fabs(float(e.caxis.value) / 32768.f) >= DeviceInput::kGamepadDeadZone;
+        default: return false;
+    }
 }
+}  // namespace
 
 DeviceInput::DeviceInput() {
     keyQueue_.reserve(32);
@@ -45,6 +66,7 @@ void DeviceInput::OnSdlEvent(const SDL_Event& e) {
         // Windowed runs only reach here; the device-added events for pads already plugged in follow.
         controllerSubsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
+    if (IsPersonsUse(e)) ++uses_;
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -6,6 +6,7 @@
 #include <SDL_gamecontroller.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -37,6 +38,13 @@ public:
     void QueueGamepadButton(int sdlButton, bool down);
     void SetGamepadAxis(int sdlAxis, float value);
 
+    // How many times a person has used a key, the mouse, a touch screen or a gamepad so far: idle
+    // timers and attract modes watch it change. Counted as SDL's events arrive (before the frame
+    // that applies them); input a program makes for itself (a bot's taps and sticks) never counts.
+    uint64_t uses() const { return uses_; }
+    // Input that stands for a person's without coming from a device (a script's tap or key).
+    void NoteUse() { ++uses_; }
+
     Vector2 mousePosition() const { return mousePosition_; }  // pixels, bottom-left origin
     Vector2 mouseDelta() const { return mouseDelta_; }        // pixels moved in this frame
 
@@ -63,6 +71,7 @@ private:
     InputBindings bindings_;
     SDL_GameController* controller_ = nullptr;
     bool controllerSubsystem_ = false;
+    uint64_t uses_ = 0;
 };
 
 // Key and mouse state as game code asks for it.

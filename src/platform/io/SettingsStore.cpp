@@ -124,10 +124,21 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
     EnsureLoaded();
-    if (path_.empty()) return false;
+    if (path_.empty() || kept_) return false;
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (const auto& [key, value] : values_) json[key] = value;
     return File::WriteAtomic(path_, Json::Pretty(json) + "\n");
+}
+
+void SettingsStore::BeginScratch() {
+    EnsureLoaded();
+    if (!kept_) kept_ = values_;
+}
+
+void SettingsStore::EndScratch() {
+    if (!kept_) return;
+    values_ = std::move(*kept_);
+    kept_.reset();
 }
 
 }  // namespace engine

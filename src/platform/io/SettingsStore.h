@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,18 @@ public:
     void SetInt(std::string_view key, int value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes the file now; false when it could not be written (logged) or the store has no folder.
+    // Writes the file now; false when it could not be written (logged), the store has no folder or
+    // a scratch session is under way.
     bool Save();
 
     const std::string& path() const { return path_; }  // empty for a store in memory
+
+    // A throw-away session (a demo playing on the player's device): from BeginScratch on, changes
+    // are kept in memory only and no file is written; EndScratch forgets them and brings back the
+    // values as they were. Sessions do not nest: a second BeginScratch changes nothing.
+    void BeginScratch();
+    void EndScratch();
+    bool scratch() const { return kept_.has_value(); }
 
 private:
     void EnsureLoaded();
@@ -38,6 +47,7 @@ private:
 
     std::string path_;
     std::map<std::string, int, std::less<>> values_;
+    std::optional<std::map<std::string, int, std::less<>>> kept_;  // the values before the scratch session
     bool loaded_ = false;
 };
 

@@ -87,6 +87,16 @@ void EventSystem::PollInput() {
     processing_.clear();
 }
 
+void EventSystem::CancelPointers() {
+    queue_.clear();
+    for (Pointer& p : pointers_) {
+        if (auto* s = static_cast<Selectable*>(p.selectable.get()); s && s->pressedBy_ > 0) --s->pressedBy_;
+        const int id = p.id;
+        p = Pointer{};
+        p.id = id;
+    }
+}
+
 int EventSystem::pressedPointerCount() const {
     int n = 0;
     for (auto& p : pointers_) n += p.down;

@@ -39,6 +39,11 @@ public:
     // A press and release at one point (the `tap` command), with a pointer id of its own.
     void InjectTap(Vector2 position);
 
+    // Drops every queued pointer change and lets go of every press without a click or a release
+    // reaching anything: for a scene about to be replaced, so that the touch which replaced it does
+    // not also press what comes next. A finger still down stays ignored until it is lifted.
+    void CancelPointers();
+
     // The control a press at this point would reach now, or null (nothing there, not interactable).
     GameObject* TargetAt(Vector2 position);
     int pressedPointerCount() const;

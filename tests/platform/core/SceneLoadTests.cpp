@@ -158,6 +158,24 @@ TEST_F(SceneLoadTest, AsyncLoadWaitsWhileActivationIsHeldBack) {
     EXPECT_EQ(sm.activeScene()->name(), "Second");
 }
 
+TEST_F(SceneLoadTest, ACancelledLoadNeverSwitchesAwayFromTheSceneLoadedInItsPlace) {
+    auto& sm = t.engine().scenes();
+    ASSERT_TRUE(sm.LoadNow("Second"));
+    auto op = sm.LoadSceneAsync("First");
+    t.Step();
+    ASSERT_TRUE(sm.hasPendingLoad());
+    sm.CancelPendingLoad();
+    ASSERT_TRUE(sm.LoadNow("Second"));
+    t.Step(10);
+    EXPECT_FALSE(sm.hasPendingLoad());
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(sm.activeScene()->name(), "Second");
+    sm.LoadScene("First");
+    sm.CancelPendingLoad();
+    t.Step();
+    EXPECT_EQ(sm.activeScene()->name(), "Second");
+}
+
 TEST_F(SceneLoadTest, BadContentNamesFileObjectComponentAndFieldAndKeepsTheCurrentScene) {
     auto& sm = t.engine().scenes();
     ASSERT_TRUE(sm.LoadNow("First"));

@@ -92,3 +92,54 @@ TEST(SdlEvents, ControllerButtonsAndSticks) {
     EXPECT_TRUE(v.GetButtonDown("Jump"));
     EXPECT_EQ(v.GetAxis("Horizontal"), -1.f);
 }
+
+TEST(SdlEvents, UsesCountWhatAPersonsHandDoesAndNothingElse) {
+    testkit::TestEngine te;
+    DeviceInput& dev = te.engine().GetService<DeviceInput>();
+    auto event = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    SDL_Event motion = event(SDL_MOUSEMOTION), still = motion;
+    motion.motion.yrel = -2;
+    SDL_Event swipe = event(SDL_FINGERMOTION), resting = swipe;
+    swipe.tfinger.dx = 0.01f;
+    SDL_Event pushed = event(SDL_CONTROLLERAXISMOTION), rest = pushed;
+    pushed.caxis.value = -30000;
+    rest.caxis.value = 2000;
+    SDL_Event focus = event(SDL_WINDOWEVENT);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    const struct {
+        const char* what;
+        SDL_Event e;
+        int uses;
+    } cases[] = {
+        {"key down", Key(SDL_KEYDOWN, SDLK_j), 1},
+        {"key up", Key(SDL_KEYUP, SDLK_j), 1},
+        {"key repeat", Key(SDL_KEYDOWN, SDLK_j, 1), 1},
+        {"mouse moved", motion, 1},
+        {"mouse event without movement", still, 0},
+        {"mouse button", event(SDL_MOUSEBUTTONDOWN), 1},
+        {"mouse wheel", event(SDL_MOUSEWHEEL), 1},
+        {"finger down", event(SDL_FINGERDOWN), 1},
+        {"finger moved", swipe, 1},
+        {"finger event without movement", resting, 0},
+        {"finger up", event(SDL_FINGERUP), 1},
+        {"gamepad button", event(SDL_CONTROLLERBUTTONUP), 1},
+        {"stick pushed", pushed, 1},
+        {"stick inside the dead zone", rest, 0},
+        {"window lost focus", focus, 0},
+        {"gamepad unplugged", event(SDL_CONTROLLERDEVICEREMOVED), 0},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = dev.uses();
+        te.engine().DispatchSdlEvent(c.e);
+        EXPECT_EQ(dev.uses() - before, uint64_t(c.uses)) << c.what;
+    }
+    // Counted as the event arrives, before any frame applies it; a script's hand counts when noted.
+    const uint64_t before = dev.uses();
+    dev.QueueKey(KeyCode::Space, true);
+    dev.NoteUse();
+    EXPECT_EQ(dev.uses() - before, 1u);
+}

@@ -138,3 +138,35 @@ TEST(Settings, FailedWriteKeepsTheValueForThisRunAndReportsIt) {
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].rfind("[error] cannot write \"" + dir.File("no-such-folder/settings.json") + "\"", 0), 0u);
 }
+
+TEST(Settings, AScratchSessionWritesNothingAndItsChangesGoWhenItEnds) {
+    testkit::TempDir dir;
+    SettingsStore store(dir.path());
+    store.SetInt("LeftHanded", 1);
+    store.SetInt("Music", 40);
+    const std::string path = dir.File("settings.json");
+    const auto before = File::ReadText(path);
+    ASSERT_TRUE(before);
+
+    store.BeginScratch();
+    EXPECT_TRUE(store.scratch());
+    EXPECT_EQ(store.GetInt("LeftHanded"), 1) << "the session sees the values as they were";
+    store.SetInt("LeftHanded", 0);
+    store.SetInt("bazokaActivated", 1);
+    store.DeleteKey("Music");
+    EXPECT_EQ(store.GetInt("LeftHanded"), 0) << "and its own changes while it lasts";
+    EXPECT_TRUE(store.HasKey("bazokaActivated"));
+    EXPECT_FALSE(store.Save());
+    store.DeleteAll();
+    EXPECT_EQ(File::ReadText(path), before) << "no change reached the file";
+
+    store.EndScratch();
+    EXPECT_FALSE(store.scratch());
+    EXPECT_EQ(store.GetInt("LeftHanded"), 1);
+    EXPECT_EQ(store.GetInt("Music"), 40);
+    EXPECT_FALSE(store.HasKey("bazokaActivated"));
+    EXPECT_EQ(File::ReadText(path), before);
+    // Afterwards changes are saved again as usual.
+    store.SetInt("Music", 70);
+    EXPECT_EQ(SettingsStore(dir.path()).GetInt("Music"), 70);
+}

@@ -68,3 +68,31 @@ TEST(SdlPointer, MouseEventsMadeFromTouchesDoNotTapTwice) {
     ui.te.Step();
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(SdlPointer, CancelledPointersPressNothingAndTheirFingersStayIgnoredUntilLifted) {
+    UiScene ui;
+    GameObject* canvas = ui.MakeCanvas();
+    int clicks = 0;
+    ui.MakeButton("Play", canvas, {0, 0}, {400, 400}, &clicks);
+    ui.te.Step();
+    Engine& e = ui.te.engine();
+    // A finger already down on the button, and one whose press is still queued.
+    e.DispatchSdlEvent(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    ui.te.Step();
+    ASSERT_EQ(ui.events().pressedPointerCount(), 1);
+    e.DispatchSdlEvent(Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f));
+    ui.events().CancelPointers();
+    ui.te.Step();
+    EXPECT_EQ(ui.events().pressedPointerCount(), 0);
+    e.DispatchSdlEvent(Finger(SDL_FINGERMOTION, 1, 0.51f, 0.5f));
+    e.DispatchSdlEvent(Finger(SDL_FINGERUP, 1, 0.5f, 0.5f));
+    e.DispatchSdlEvent(Finger(SDL_FINGERUP, 2, 0.5f, 0.5f));
+    ui.te.Step();
+    EXPECT_EQ(clicks, 0) << "neither lift is a click";
+    // The next touch works as usual.
+    e.DispatchSdlEvent(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    ui.te.Step();
+    e.DispatchSdlEvent(Finger(SDL_FINGERUP, 3, 0.5f, 0.5f));
+    ui.te.Step();
+    EXPECT_EQ(clicks, 1);
+}
