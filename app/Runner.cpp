@@ -13,6 +13,7 @@
 #include "AttractMode.h"
 #include "Benchmarks.h"
 #include "DemoBot.h"
+#include "FrameTrace.h"
 #include "RegisterTypes.h"
 #include "ScriptRunner.h"
 #include "TempFolder.h"
@@ -126,7 +127,7 @@ const char* Usage() {
            "  ironhorn [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N] [--windowed | --fullscreen] "
            "[--size WxH] [--script FILE | --demo] [--dump]\n"
            "  ironhorn --headless [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N] [--fps F] [--seconds S] "
-           "[--script FILE | --demo] [--dump]\n"
+           "[--script FILE | --demo] [--dump] [--trace FILE]\n"
            "  ironhorn --benchmark NAME [--windowed [--size WxH]] [--data-dir DIR] [--content DIR] [--seconds S] "
            "[--seed N]\n"
            "  ironhorn --help | --version\n";
@@ -192,6 +193,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.demo = true;
         } else if (a == "--dump") {
             o.dump = true;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return std::nullopt;
         } else if (a == "--benchmark") {
             if (!value(o.benchmark)) return std::nullopt;
         } else {
@@ -206,6 +209,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         o.headless = true;
     }
     if (windowed && o.headless) return error = "--windowed and --headless exclude each other", std::nullopt;
+    if (!o.trace.empty() && !o.headless) return error = "--trace needs --headless", std::nullopt;
     if (o.demo && !o.script.empty()) return error = "--demo and --script exclude each other", std::nullopt;
     if (o.demo && !o.benchmark.empty()) return error = "--demo and --benchmark exclude each other", std::nullopt;
     return o;
@@ -288,6 +292,11 @@ int Main(int argc, char** argv) {
         engine::Log::Error("Scene \"" + start + "\" is not in the build list (scenes: " + names + ")");
         return 1;
     }
+    FrameTrace trace;  // headless runs only: windowed frames have no fixed length to compare
+    if (!o.trace.empty() && !trace.Open(o.trace, error)) {
+        engine::Log::Error(error);
+        return 2;
+    }
     if (!engine.scenes().LoadNow(start)) return 1;
 
     bool hasScript = !o.script.empty();
@@ -311,6 +320,7 @@ int Main(int argc, char** argv) {
                 // Nothing bounds the run: it lasts until the game quits.
             }
             engine.Frame(dt);
+            trace.Record();
         }
     } else {
         engine.SetService<engine::UrlOpener>(std::make_unique<engine::SdlUrlOpener>());

@@ -21,6 +21,7 @@ struct Options {
     std::string script;
     bool demo = false;     // --demo: the demo bot plays (menus, then levels)
     bool dump = false;
+    std::string trace;     // --trace FILE: one line per frame with a hash of the game's state
     std::string benchmark;
     bool help = false;     // --help / -h: print the usage and stop
     bool version = false;  // --version: print the version and stop

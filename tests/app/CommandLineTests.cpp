@@ -9,7 +9,7 @@ namespace {
 TEST(CommandLine, GoodArgumentsAreRead) {
     std::string error;
     auto o = app::ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--scene", "GamePlay", "--seed", "7",
-                                    "--fps", "30", "--seconds", "2.5", "--script", "s.txt", "--dump"},
+                                    "--fps", "30", "--seconds", "2.5", "--script", "s.txt", "--dump", "--trace", "t.txt"},
                                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -19,6 +19,7 @@ TEST(CommandLine, GoodArgumentsAreRead) {
     EXPECT_FLOAT_EQ(o->fps, 30.f);
     EXPECT_FLOAT_EQ(*o->seconds, 2.5f);
     EXPECT_TRUE(o->dump);
+    EXPECT_EQ(o->trace, "t.txt");
     auto w = app::ParseCommandLine({"--size", "800x600", "--fullscreen"}, error);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->width, 800);
@@ -55,8 +56,8 @@ TEST(CommandLine, HelpAndVersionAreFlagsOfTheirOwn) {
     // Every flag the parser takes appears in the usage text a user reads.
     std::string usage = app::Usage();
     for (const char* flag : {"--data-dir", "--content", "--scene", "--seed", "--windowed", "--fullscreen", "--size",
-                             "--headless", "--fps", "--seconds", "--script", "--demo", "--dump", "--benchmark", "--help",
-                             "--version"})
+                             "--headless", "--fps", "--seconds", "--script", "--demo", "--dump", "--trace", "--benchmark",
+                             "--help", "--version"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
@@ -74,6 +75,8 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--demo", "--script", "s.txt"}, "--demo and --script exclude each other"},
         {{"--demo", "--benchmark", "objects"}, "--demo and --benchmark exclude each other"},
         {{"--benchmark", "objects", "--fullscreen"}, "--benchmark runs headless or --windowed"},
+        {{"--trace"}, "--trace needs a value"},
+        {{"--demo", "--trace", "t.txt"}, "--trace needs --headless"},
     };
     for (const auto& c : cases) {
         std::string error;

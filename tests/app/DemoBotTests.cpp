@@ -27,11 +27,13 @@ struct DemoRun {
     std::vector<std::string> botLines;  // the bot's own log lines, in order
     nlohmann::json state;               // the --dump line at the end
     std::string save;                   // SavedGame.json as written
+    std::vector<std::string> frames;    // the --trace lines: one state hash per frame
 };
 
 DemoRun PlayDemo(const testkit::TempDir& data, const std::string& seed) {
     DemoRun r;
-    r.result = RunIronhorn({"--headless", "--demo", "--seed", seed, "--data-dir", data.path(), "--dump"});
+    r.result = RunIronhorn(
+        {"--headless", "--demo", "--seed", seed, "--data-dir", data.path(), "--dump", "--trace", data.File("trace.txt")});
     std::istringstream err(r.result.err);
     for (std::string line; std::getline(err, line);)
         if (line.rfind("[info] Demo: ", 0) == 0) r.botLines.push_back(line);
@@ -42,7 +44,18 @@ DemoRun PlayDemo(const testkit::TempDir& data, const std::string& seed) {
     std::stringstream ss;
     ss << in.rdbuf();
     r.save = ss.str();
+    std::ifstream trace(data.File("trace.txt"));
+    for (std::string line; std::getline(trace, line);) r.frames.push_back(line);
     return r;
+}
+
+// The first frame where two traces part, as "frame N: A | B"; empty when they agree throughout.
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(ended)", y = i < b.size() ? b[i] : "(ended)";
+        if (x != y) return "frame " + std::to_string(i + 1) + ": " + x + " | " + y;
+    }
+    return {};
 }
 
 // Level 1's time in seconds, as the gameplay scene defines it.
@@ -94,6 +107,9 @@ TEST(DemoBot, AFixedSeedPlaysTheSameGameTwice) {
     EXPECT_EQ(a.botLines, b.botLines) << "the same outcome after the same game time, shots, punches and jumps";
     EXPECT_EQ(a.state["GameManager"], b.state["GameManager"]);
     EXPECT_EQ(a.save, b.save);
+    // Not only the same outcome: every frame of the two runs holds the same world.
+    ASSERT_GT(a.frames.size(), 1000u);
+    EXPECT_EQ(FirstDifference(a.frames, b.frames), "");
 }
 
 TEST(DemoBot, ItsWorkBeforeEachFrameOfAFightAllocatesNothing) {
