@@ -119,7 +119,6 @@ bool DisplayAvailable() {
     return false;
 }
 
-
 }  // namespace
 
 const char* Usage() {
