@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AllocationCounter.h"
 #include "AttractMode.h"
 #include "RegisterTypes.h"
 #include "ScriptRunner.h"
@@ -149,6 +150,19 @@ TEST_F(AttractModeTest, DoesNotStartBeforeAMinuteIdleOnTheMainMenuAndStartsAtAMi
     // The bot works the menu as a person would: Play leads on to the level selection.
     ASSERT_TRUE(PlayUntil([&] { return SceneName() == "LevelSelection"; }, 5.f));
     EXPECT_TRUE(Label()) << "the label stays over every scene of the demo";
+}
+
+TEST_F(AttractModeTest, WatchingTheIdleMenuAllocatesNothing) {
+    Play(1.f);
+    testkit::AllocationCounter counter(/*start=*/false);
+    for (int i = 0; i < 600; ++i) {
+        counter.Resume();
+        attract->Tick();
+        counter.Pause();
+        t.Step(1, kFrame);
+    }
+    EXPECT_FALSE(attract->playing());
+    EXPECT_EQ(counter.count(), 0);
 }
 
 TEST_F(AttractModeTest, OnlyTheMainMenuGoesIdle) {
