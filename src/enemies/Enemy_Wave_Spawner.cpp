@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneTemplate.h"
 
+#include "enemies/EnemyHealthManager.h"
 #include "enemies/SpawnPlacement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,8 +28,29 @@ Quaternion TemplateRotation(const SceneTemplate& tpl) {
 
 void Enemy_Wave_Spawner::Start() {
     gp_ = GetComponent<GamePlayManager>();
+    const size_t level = size_t(GameManager::Instance().CurrentLevel - 1);
+    waves_ = level < Levels.size() ? Levels[level] : Level_Waves{};
+    // Authoring slips must not stop the waves: a size range that is empty or a delay that never
+    // ends falls back to the defaults.
+    if (waves_.MinSize < 1 || waves_.MaxSize <= waves_.MinSize) {
+        Log::Warning("Enemy_Wave_Spawner: wave sizes [" + std::to_string(waves_.MinSize) + ", " +
+                     std::to_string(waves_.MaxSize) + ") of level " + std::to_string(level + 1) +
+                     " are empty; using [2, 5)");
+        waves_.MinSize = kWaveMin;
+        waves_.MaxSize = kWaveMaxExcluded;
+    }
+    if (!(waves_.SpawnDelay > 0.f)) waves_.SpawnDelay = kSpawnDelay;
+    if (!(waves_.HealthScale > 0.f)) waves_.HealthScale = 1.f;
     UpdateScore();
-    RandEnemyVal = Random::Range(kWaveMin, kWaveMaxExcluded);
+    RandEnemyVal = DrawWaveSize();
+    if (waves_.FirstDelay > 0.f) StartSequence(FirstWave());
+    else Spawn_Enemy_Wave();
+}
+
+int Enemy_Wave_Spawner::DrawWaveSize() const { return Random::Range(waves_.MinSize, waves_.MaxSize); }
+
+Sequence Enemy_Wave_Spawner::FirstWave() {
+    co_await WaitForSeconds(waves_.FirstDelay);
     Spawn_Enemy_Wave();
 }
 
@@ -43,11 +65,12 @@ void Enemy_Wave_Spawner::UpdateScore() {
         t->text = "Score: " + std::to_string(GameManager::Instance().currentScore) + "/" + std::to_string(LevelTarget());
 }
 
-void Enemy_Wave_Spawner::SetEnemyVal() { RandEnemyVal = Random::Range(kWaveMin, kWaveMaxExcluded); }
+void Enemy_Wave_Spawner::SetEnemyVal() { RandEnemyVal = DrawWaveSize(); }
 
 void Enemy_Wave_Spawner::Spawn_Enemy_Wave() {
     GameObject* centre = Player.get();
-    if (!centre || Enemy_types.empty()) return;
+    const auto& types = waves_.Enemy_types.empty() ? Enemy_types : waves_.Enemy_types;
+    if (!centre || types.empty()) return;
     Vector3 position;
     if (!SpawnPlacement::Find(centre->transform().position(), kPlacementRadius, kMinDistance, SpawnPlacement::kMaxTries,
                               position)) {
@@ -59,11 +82,17 @@ void Enemy_Wave_Spawner::Spawn_Enemy_Wave() {
         StartSequence(RetryLater());
         return;
     }
-    const auto& tpl = Enemy_types[size_t(Random::Range(0, int(Enemy_types.size())))];
+    const auto& tpl = types[size_t(Random::Range(0, int(types.size())))];
     if (tpl) {
         if (GameObject* e = engine::Instantiate(*tpl, position, TemplateRotation(*tpl))) {
             // A name of its own, so a script or the inspector can reach this enemy ("Wave Enemy 3").
             e->name = "Wave Enemy " + std::to_string(++released_);
+            if (waves_.HealthScale != 1.f) {
+                if (auto* health = e->GetComponentInChildren<EnemyHealthManager>(true)) {
+                    health->Health *= waves_.HealthScale;
+                    health->TotalHealth *= waves_.HealthScale;
+                }
+            }
         }
     }
     ++enemies_spawned;
@@ -77,7 +106,7 @@ Sequence Enemy_Wave_Spawner::RetryLater() {
 }
 
 Sequence Enemy_Wave_Spawner::SpawnDelay() {
-    co_await WaitForSeconds(kSpawnDelay);
+    co_await WaitForSeconds(waves_.SpawnDelay);
     Spawn_Enemy_Wave();
 }
 
@@ -93,7 +122,7 @@ void Enemy_Wave_Spawner::Check_Wave_killed() {
     }
     if (enemies_killed == RandEnemyVal) {
         enemies_killed = 0;
-        RandEnemyVal = Random::Range(kWaveMin, kWaveMaxExcluded);
+        RandEnemyVal = DrawWaveSize();
         StartSequence(SpawnDelay());
     }
 }

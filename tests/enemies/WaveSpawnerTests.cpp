@@ -168,6 +168,94 @@ TEST_F(WaveSpawner, WithNoMeshPointFarEnoughTheSpawnWaitsAndTheGameGoesOn) {
     EXPECT_EQ(CountTagged("Enemy"), 1);
 }
 
+// ---------------------------------------------------------------- each level's own waves
+
+class LevelWaves : public WaveSpawner {
+protected:
+    std::shared_ptr<SceneTemplate> Kind(const std::string& name, const std::string& tag, float health) {
+        return Template("templates/test/" + name + ".json",
+                        nlohmann::json::array({{{"id", 1}, {"name", name}, {"tag", tag}, {"layer", 10},
+                                                {"components", nlohmann::json::array({{{"type", "EnemyHealthManager"},
+                                                                                       {"Health", health},
+                                                                                       {"TotalHealth", health},
+                                                                                       {"scoreReward", 10}}})}}}));
+    }
+};
+
+TEST_F(LevelWaves, TheLevelsEntryChoosesTheEnemiesTheWaveSizeThePaceTheFirstDelayAndTheHealth) {
+    Level_Waves first;  // level 1 keeps the defaults
+    Level_Waves second;
+    second.Enemy_types = {Kind("Heavy", "EnemyCar", 400.f)};
+    second.MinSize = 5;
+    second.MaxSize = 6;
+    second.SpawnDelay = 2.f;
+    second.FirstDelay = 10.f;
+    second.HealthScale = 1.5f;
+    spawner->Levels = {first, second};
+    GameManager::Instance().CurrentLevel = 2;
+    Random::InitState(4);
+    Begin();
+    EXPECT_EQ(spawner->RandEnemyVal, 5);
+    EXPECT_EQ(CountTagged("Enemy") + CountTagged("EnemyCar"), 0) << "nobody before the first delay";
+    Run(9.9f);
+    EXPECT_EQ(CountTagged("EnemyCar"), 0);
+    Run(0.2f);
+    EXPECT_EQ(CountTagged("EnemyCar"), 1) << "the first one after 10 s";
+    Run(2.f * 4 + 0.1f);
+    EXPECT_EQ(CountTagged("EnemyCar"), 5) << "then one every 2 s";
+    Run(6.f);
+    EXPECT_EQ(CountTagged("EnemyCar"), 5) << "a wave of exactly five";
+    EXPECT_EQ(CountTagged("Enemy"), 0) << "only the level's own enemies";
+    for (GameObject* e : scene().FindGameObjectsWithTag("EnemyCar")) {
+        auto* h = e->GetComponent<EnemyHealthManager>();
+        ASSERT_NE(h, nullptr);
+        EXPECT_FLOAT_EQ(h->TotalHealth, 600.f);
+        EXPECT_FLOAT_EQ(h->Health, 600.f);
+    }
+    // The wave's five kills start the next wave after the level's own pace.
+    for (int k = 0; k < 5; ++k) spawner->Check_Wave_killed();
+    EXPECT_EQ(spawner->RandEnemyVal, 5);
+    Run(1.9f);
+    EXPECT_EQ(CountTagged("EnemyCar"), 5);
+    Run(0.2f);
+    EXPECT_EQ(CountTagged("EnemyCar"), 6);
+}
+
+TEST_F(LevelWaves, ALevelWithoutAnEntryOrWithoutTemplatesPlaysTheSpawnersOwnWaves) {
+    Level_Waves tougher;
+    tougher.HealthScale = 2.f;  // no templates of its own
+    spawner->Levels = {tougher};
+    struct Case {
+        int level;
+        float health;
+    } cases[] = {{1, 200.f}, {2, 100.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        for (GameObject* g : scene().FindGameObjectsWithTag("Enemy")) scene().DestroyImmediate(g);
+        spawner->StopAllSequences();
+        GameManager::Instance().CurrentLevel = c.level;
+        spawner->Start();
+        ASSERT_EQ(CountTagged("Enemy"), 1) << "the first one at once";
+        EXPECT_GE(spawner->RandEnemyVal, 2);
+        EXPECT_LE(spawner->RandEnemyVal, 4);
+        GameObject* e = scene().FindGameObjectsWithTag("Enemy").front();
+        EXPECT_FLOAT_EQ(e->GetComponent<EnemyHealthManager>()->TotalHealth, c.health);
+    }
+}
+
+TEST_F(LevelWaves, AnEmptySizeRangeFallsBackToTwoToFourWithAWarning) {
+    Level_Waves broken;
+    broken.MinSize = 4;
+    broken.MaxSize = 4;
+    broken.SpawnDelay = 0.f;
+    spawner->Levels = {broken};
+    Begin();
+    EXPECT_EQ(log.Count("[warning] Enemy_Wave_Spawner: wave sizes [4, 4) of level 1 are empty; using [2, 5)"), 1);
+    EXPECT_GE(spawner->RandEnemyVal, 2);
+    EXPECT_LE(spawner->RandEnemyVal, 4);
+    EXPECT_FLOAT_EQ(spawner->waves().SpawnDelay, 6.f) << "a delay of 0 would release a wave in one frame";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the batch spawner
