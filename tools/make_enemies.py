@@ -776,6 +776,31 @@ def scene_settings(scene):
                               "cellSize": 0.5, "cellHeight": 0.2}
 
 
+# The waves of each level, in level order (the wave spawner's `Levels`): difficulty rises with the
+# level through the enemy mix, the wave sizes [min, max), the pace (seconds between spawns), a quiet
+# start (seconds before the first enemy) and a health scale. Health 60 robot, 120 car, 400 heavy.
+ROBOT = "templates/enemies/EnemyRobot.json"
+CAR = "templates/enemies/EnemyCar.json"
+HEAVY = "templates/enemies/EnemyHeavy.json"
+LEVEL_WAVES = [
+    # 1 the tutorial: pairs of robots, after the messages have had their time
+    {"Enemy_types": [ROBOT], "MinSize": 2, "MaxSize": 3, "SpawnDelay": 6.0, "FirstDelay": 20.0, "HealthScale": 1.0},
+    # 2 the car race: a few robots to dodge
+    {"Enemy_types": [ROBOT], "MinSize": 2, "MaxSize": 3, "SpawnDelay": 8.0, "FirstDelay": 20.0, "HealthScale": 1.0},
+    # 3 the dino: crowds of robots, quickly one after the other
+    {"Enemy_types": [ROBOT], "MinSize": 5, "MaxSize": 8, "SpawnDelay": 1.5, "FirstDelay": 3.0, "HealthScale": 1.0},
+    # 4 the gun: heavies with robots
+    {"Enemy_types": [HEAVY, HEAVY, ROBOT], "MinSize": 2, "MaxSize": 4, "SpawnDelay": 6.0, "FirstDelay": 0.0,
+     "HealthScale": 1.1},
+    # 5 the mix: mostly cars, tougher
+    {"Enemy_types": [CAR, CAR, ROBOT, HEAVY], "MinSize": 3, "MaxSize": 5, "SpawnDelay": 5.0, "FirstDelay": 0.0,
+     "HealthScale": 1.25},
+    # 6 the hardest: every kind, bigger waves, quicker and tougher still
+    {"Enemy_types": [ROBOT, CAR, HEAVY, HEAVY], "MinSize": 3, "MaxSize": 6, "SpawnDelay": 4.0, "FirstDelay": 0.0,
+     "HealthScale": 1.5},
+]
+
+
 def wire_manager(scene):
     """The wave spawner and the enemy fields of the GamePlayManager object (its owner's object)."""
     manager = next((o for o in scene["objects"]
@@ -793,7 +818,7 @@ def wire_manager(scene):
     spawner = {"type": "Enemy_Wave_Spawner",
                "Enemy_types": ["templates/enemies/EnemyRobot.json", "templates/enemies/EnemyRobot.json",
                                "templates/enemies/EnemyCar.json", "templates/enemies/EnemyHeavy.json"],
-               "Player": player, "scoreText": 6000}
+               "Player": player, "scoreText": 6000, "Levels": LEVEL_WAVES}
     comps[:] = [c for c in comps if c["type"] != "Enemy_Wave_Spawner"] + [spawner]
     return True
 

@@ -12,9 +12,13 @@ objective is current; it is a trigger volume (layer "Ignore Raycast", so shots a
 through) whose TriggerEvents, listening for the player's forms (tags "Player": robot and dino,
 "PlayerCar": car), call the VelkDemo.TaskComplete beside it the first time one of them enters.
 
-The level controller's records (which root, objectives, times, rewards) stay with the controller on
-object 1; they refer to the ids written here. Deterministic. Run from the repository root:
-python3 tools/make_levels.py
+It also writes the level records of the level controller on object 1 (its `Levels`: which root,
+objectives with their finish points and instructions, clock, items and reward bands), and level 1's
+tutorial: the messages on the gameplay canvas (ids 110-119) and the tutorial that confirms them by
+what the player does (under the level 1 root). The score targets and spawn points per level belong
+to tools/make_player_scene.py, the waves per level to tools/make_enemies.py.
+
+Deterministic. Run from the repository root, last in the gameplay chain: python3 tools/make_levels.py
 """
 import json
 import os
@@ -42,19 +46,79 @@ MARKER_COLOUR = [1.0, 0.8, 0.1, 1.0]  # the map dot, the same yellow as the ring
 LEVEL_ROOTS = [(101 + n, "Level %d" % (n + 1)) for n in range(6)]
 
 # Finish points: (id, name, level root, position in metres). Their numbers follow the objectives
-# of their level: level 5's garage is the second objective, after the enemy cars.
+# of their level that have one. Each stands on a road or an open place of the city, never inside a
+# building, so every form can reach it.
 FINISH_POINTS = [
-    (121, "FinishPoint 1", 102, [40, 0, 60]),     # level 2: the crossing east of the main road
-    (141, "FinishPoint 1", 104, [-80, 0, 120]),   # level 4
-    (152, "FinishPoint 2", 105, [30, 0, -90]),    # level 5: the garage south of the city
+    (121, "FinishPoint 1", 102, [0, 0, 60]),      # level 2: up the main road
+    (122, "FinishPoint 2", 102, [60, 0, 70]),     # level 2: east along the cross road
+    (123, "FinishPoint 3", 102, [-60, 0, 70]),    # level 2: back west to the far end
+    (141, "FinishPoint 1", 104, [0, 0, 130]),     # level 4: the bridge
+    (152, "FinishPoint 2", 105, [30, 0, -20]),    # level 5: the garage
+    (161, "FinishPoint 1", 106, [-70, 0, 70]),    # level 6: the square
+    (163, "FinishPoint 3", 106, [70, 0, 70]),     # level 6: the park
 ]
 
 # Item spawn points: (id, name, level root, position in metres).
 SPAWN_POINTS = [
     (129, "Crate Spawn", 102, [12, 0.5, 8]),
 ]
+BONUS_CRATE = 9  # an object of the scene that level 2 puts at its crate spawn
+
+# The tutorial of level 1: its messages on the gameplay canvas (hidden until the tutorial shows them;
+# they stay hidden in the other levels, whose roots take the tutorial away), and the tutorial itself
+# under the level's root. Each message names the action that confirms it.
+CANVAS = 10
+TUTORIAL = 109
+TUTORIAL_PANEL = 110
+TUTORIAL_MESSAGES = [
+    ("Move", "Move: push the stick (W A S D) and walk a few steps"),
+    ("Jump", "Jump: tap the jump button (Space)"),
+    ("Punch", "Punch: tap the fire button (J or the left mouse button)"),
+    ("Transform", "Transform: tap the car or the dino button and change form"),
+]
+TUTORIAL_MOVE = 4.0  # metres the player walks to confirm the move message
 
 
+def bands(level):
+    """Reward bands by the share of the level's time still left: a quick win earns more, and the
+    amounts grow with the level. Together they cover 0 to 100 per cent without overlapping, so exactly
+    one band applies to every finish."""
+    return [
+        {"MinTime": 60, "MaxTime": 100, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": 100 * level},
+                                                       {"RewardType": "Other", "RewardAmount": 3}]},
+        {"MinTime": 30, "MaxTime": 59, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": 50 * level},
+                                                      {"RewardType": "Other", "RewardAmount": 2}]},
+        {"MinTime": 0, "MaxTime": 29, "RewardInfo": [{"RewardType": "Coins", "RewardAmount": 20 * level},
+                                                     {"RewardType": "Other", "RewardAmount": 1}]},
+    ]
+
+
+# The level records of the level controller (object 1), in level order: (root, timed, minutes,
+# seconds, objectives as (finish point id or None, instruction), items as (object, spawn point)).
+# A score objective is completed by the wave spawner when the level's score target (GamePlayManager,
+# tools/make_player_scene.py) is reached; a finish point by any of the player's forms entering it.
+LEVELS = [
+    # 1. The tutorial, then a first fight against a few robots. No clock: a beginner takes their time.
+    (101, False, 4, 0, [(None, "Do what the messages ask: move, jump, punch and transform"),
+                        (None, "Destroy the enemy robots")], []),
+    # 2. A race in the car: three finish points in order against the clock.
+    (102, True, 2, 30, [(121, "Transform into the car and drive up the main road to the marker"),
+                        (122, "Drive east along the cross road to the next marker"),
+                        (123, "Race to the far west end of the cross road before the time runs out")],
+     [(BONUS_CRATE, 129)]),
+    # 3. A crowd of robots that the dino's stomp scatters.
+    (103, True, 3, 0, [(None, "Become the dino and stomp the crowd of robots")], []),
+    # 4. Heavy gun carriers: their armour wants the gun from afar.
+    (104, True, 4, 0, [(141, "Reach the marked bridge before the time runs out"),
+                       (None, "Shoot the heavy gun carriers from afar: aim mode")], []),
+    # 5. A mix: cars, robots and heavies, then home to the garage.
+    (105, True, 4, 0, [(None, "Destroy the enemy cars and robots"),
+                       (152, "Drive back to the marked garage")], []),
+    # 6. The hardest: take the square, hold it against every kind of enemy, then escape to the park.
+    (106, True, 5, 0, [(161, "Take the marked square"),
+                       (None, "Hold the square: destroy every enemy that comes"),
+                       (163, "Escape to the marked park before the time runs out")], []),
+]
 def marker_model():
     g = mr.Gltf("tools/make_levels.py")
     mats = {"FinishBeam": g.material("FinishBeam", (1.0, 0.85, 0.2, 0.28), unlit=True),
@@ -87,8 +151,43 @@ def finish_point(oid, name, parent, position, materials):
             ]}
 
 
+def tutorial_objects():
+    messages = [TUTORIAL_PANEL + 1 + i for i in range(len(TUTORIAL_MESSAGES))]
+    objs = [{"id": TUTORIAL, "name": "Tutorial", "parent": 101, "components": [
+        {"type": "GameTutorial", "Instruction": messages, "MsgPanel": TUTORIAL_PANEL},
+        {"type": "TutorialActions", "Tutorial": TUTORIAL, "Steps": [a for a, _ in TUTORIAL_MESSAGES],
+         "MoveDistance": TUTORIAL_MOVE}]},
+        # Upper middle of the screen, clear of the thumbs' controls at the bottom and the clock.
+        {"id": TUTORIAL_PANEL, "name": "TutorialPanel", "parent": CANVAS, "active": False, "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+             "anchoredPosition": [0, -190], "sizeDelta": [1180, 150]},
+            {"type": "Image", "color": "#1b2636d8", "sprite": "sprites/menus/panel.png", "imageType": "Sliced",
+             "border": [32, 32, 32, 32], "pixelsPerUnitMultiplier": 1, "raycastTarget": False}]}]
+    for oid, (action, text) in zip(messages, TUTORIAL_MESSAGES):
+        objs.append({"id": oid, "name": "Message " + action, "parent": TUTORIAL_PANEL, "active": False,
+                     "components": [
+                         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                          "anchoredPosition": [0, 0], "sizeDelta": [-60, -30]},
+                         {"type": "Text", "text": text, "fontSize": 46, "alignment": "MiddleCenter",
+                          "color": "#ffffff", "raycastTarget": False}]})
+    return objs
+
+
+def level_records():
+    records = []
+    for n, (root, timed, minutes, seconds, objectives, items) in enumerate(LEVELS, start=1):
+        records.append({
+            "LevelObject": root,
+            "Items": [{"Item": item, "SpawnPoint": point} for item, point in items],
+            "Objectives": [{"FinishPoint": fp, "Instruction": text} for fp, text in objectives],
+            "isTimeBased": timed, "Minutes": minutes, "Seconds": seconds,
+            "GiveReward": True, "RewardLevels": bands(n)})
+    return records
+
+
 def level_objects(materials):
     objs = [{"id": oid, "name": name, "active": False} for oid, name in LEVEL_ROOTS]
+    objs += tutorial_objects()
     placed = [(p, "finish") for p in FINISH_POINTS] + [(p, "spawn") for p in SPAWN_POINTS]
     for (oid, name, parent, position), kind in sorted(placed, key=lambda e: e[0][0]):
         if kind == "finish":
@@ -108,6 +207,9 @@ def write_scene(materials):
     objs = [o for o in doc["objects"] if not mine(o)]
     objs[at:at] = level_objects(materials)
     doc["objects"] = objs
+    controller = next(c for o in objs if o["id"] == 1 for c in o["components"] if c["type"] == "Velk_GameController")
+    controller["Levels"] = level_records()
+    controller["PlayableLevels"] = len(LEVELS)
     with open(SCENE, "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")

@@ -34,10 +34,19 @@ GROUND_MASK = ~((1 << 2) | (1 << PLAYER_LAYER)) & 0xFFFFFFFF
 GROUND_MASK = GROUND_MASK - (1 << 32) if GROUND_MASK >= 1 << 31 else GROUND_MASK
 ENEMY_LAYER, ENEMY_VEHICLE_LAYER = 10, 11
 
-# Spawn marker per level: position on the roads of the block-out city, yaw in degrees.
-SPAWNS = [((0, 0, 2), 0), ((-6, 0, 70), 90), ((6, 0, 112), 180), ((0, 0, 146), 180), ((-34, 0, 70), 90),
-          ((40, 0, 70), -90)]
-LEVEL_POINTS = [500, 1000, 1500, 2000, 2500, 3000]
+# Spawn marker per level: position on the roads of the city, yaw in degrees (0 faces +z, up the
+# main road). Each level starts where its first task is in view.
+SPAWNS = [
+    ((0, 0, 2), 0),        # 1 the tutorial: the open main road ahead
+    ((0, 0, -12), 0),      # 2 the car race: the south end of the main road, the first marker ahead
+    ((0, 0, 100), 180),    # 3 the dino's crowd: the middle of the city
+    ((0, 0, 10), 0),       # 4 the gun: the bridge up the road
+    ((40, 0, 70), -90),    # 5 the mix: the cross road, east
+    ((0, 0, -12), 0),      # 6 the hardest: the square beyond the crossing
+]
+# Score target per level: what the wave spawner's score task needs. Level 2 is a race, whose score
+# task is out of reach on purpose: its finish points decide it.
+LEVEL_POINTS = [100, 1000, 400, 800, 600, 1200]
 
 
 def png(size, pixel):
@@ -334,8 +343,13 @@ def main():
 
     with open(SCENE) as f:
         scene = json.load(f)
-    kept = [o for o in scene["objects"] if o["id"] not in ID_RANGE and o["id"] not in combat.ID_RANGE]
-    scene["objects"] = kept + objs + combat.scene_objects()
+    mine = lambda o: o["id"] in ID_RANGE or o["id"] in combat.ID_RANGE
+    # The block goes back where it stood (at the end the first time), so that a rerun keeps the
+    # order of the other tools' objects, and with it the order of the robot's children.
+    at = next((i for i, o in enumerate(scene["objects"]) if mine(o)), len(scene["objects"]))
+    kept = [o for o in scene["objects"] if not mine(o)]
+    at -= sum(1 for o in scene["objects"][:at] if mine(o))
+    scene["objects"] = kept[:at] + objs + combat.scene_objects() + kept[at:]
     write_json(SCENE, scene)
 
 

@@ -13,6 +13,7 @@
 #include "player/ShakeObject.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
+#include "player/TutorialActions.h"
 
 void RegisterPlayerTypes() {
     using engine::TypeRegistry;
@@ -28,4 +29,5 @@ void RegisterPlayerTypes() {
     TypeRegistry::RegisterComponent<LookAtTarget>();
     TypeRegistry::RegisterComponent<BoneAttachment>();
     TypeRegistry::RegisterComponent<PlayerRobotModel>();
+    TypeRegistry::RegisterComponent<TutorialActions>();
 }
