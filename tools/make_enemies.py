@@ -783,8 +783,8 @@ ROBOT = "templates/enemies/EnemyRobot.json"
 CAR = "templates/enemies/EnemyCar.json"
 HEAVY = "templates/enemies/EnemyHeavy.json"
 LEVEL_WAVES = [
-    # 1 the tutorial: pairs of robots, after the messages have had their time
-    {"Enemy_types": [ROBOT], "MinSize": 2, "MaxSize": 3, "SpawnDelay": 6.0, "FirstDelay": 20.0, "HealthScale": 1.0},
+    # 1 the tutorial: the spawner's own mix in waves of two to four, far off while the messages run
+    {"Enemy_types": [], "MinSize": 2, "MaxSize": 5, "SpawnDelay": 6.0, "FirstDelay": 0.0, "HealthScale": 1.0},
     # 2 the car race: a few robots to dodge
     {"Enemy_types": [ROBOT], "MinSize": 2, "MaxSize": 3, "SpawnDelay": 8.0, "FirstDelay": 20.0, "HealthScale": 1.0},
     # 3 the dino: crowds of robots, quickly one after the other

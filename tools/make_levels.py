@@ -157,12 +157,15 @@ def tutorial_objects():
         {"type": "GameTutorial", "Instruction": messages, "MsgPanel": TUTORIAL_PANEL},
         {"type": "TutorialActions", "Tutorial": TUTORIAL, "Steps": [a for a, _ in TUTORIAL_MESSAGES],
          "MoveDistance": TUTORIAL_MOVE}]},
-        # Upper middle of the screen, clear of the thumbs' controls at the bottom and the clock.
+        # Above the robot in the middle of the screen: clear of the thumbs' controls at the bottom,
+        # the objective and the clock at the top; narrower and taller on a portrait screen.
         {"id": TUTORIAL_PANEL, "name": "TutorialPanel", "parent": CANVAS, "active": False, "components": [
-            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
-             "anchoredPosition": [0, -190], "sizeDelta": [1180, 150]},
+            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+             "anchoredPosition": [0, 170], "sizeDelta": [1100, 150]},
             {"type": "Image", "color": "#1b2636d8", "sprite": "sprites/menus/panel.png", "imageType": "Sliced",
-             "border": [32, 32, 32, 32], "pixelsPerUnitMultiplier": 1, "raycastTarget": False}]}]
+             "border": [32, 32, 32, 32], "pixelsPerUnitMultiplier": 1, "raycastTarget": False},
+            {"type": "OrientationPlacement", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+             "pivot": [0.5, 0.5], "anchoredPosition": [0, 300], "sizeDelta": [960, 230]}]}]
     for oid, (action, text) in zip(messages, TUTORIAL_MESSAGES):
         objs.append({"id": oid, "name": "Message " + action, "parent": TUTORIAL_PANEL, "active": False,
                      "components": [

@@ -46,7 +46,7 @@ SPAWNS = [
 ]
 # Score target per level: what the wave spawner's score task needs. Level 2 is a race, whose score
 # task is out of reach on purpose: its finish points decide it.
-LEVEL_POINTS = [100, 1000, 400, 800, 600, 1200]
+LEVEL_POINTS = [200, 1000, 400, 800, 600, 1200]
 
 
 def png(size, pixel):

@@ -101,7 +101,9 @@ TEST_F(GameplayFight, KillsCountOnTheScoreLineUntilTheScoreTaskIsDone) {
     of += std::to_string(target);
     EXPECT_EQ(spawner->scoreText->text, "Score: 0" + of);
     std::vector<std::string> lines{spawner->scoreText->text};
-    for (int s = 0; s < 600 && GameManager::Instance().Objectives > 0; ++s) {
+    const int objectives = GameManager::Instance().Objectives;
+    ASSERT_GE(objectives, 1);
+    for (int s = 0; s < 600 && GameManager::Instance().Objectives == objectives; ++s) {
         // One kill a second, as a player would make them.
         for (EnemyHealthManager* e : WaveEnemies())
             if (!e->dead) {
@@ -121,7 +123,7 @@ TEST_F(GameplayFight, KillsCountOnTheScoreLineUntilTheScoreTaskIsDone) {
         last = score;
     }
     EXPECT_GE(last, target) << "the line shows the score that reached the target";
-    EXPECT_EQ(GameManager::Instance().Objectives, 0) << "the level's score task is done";
+    EXPECT_EQ(GameManager::Instance().Objectives, objectives - 1) << "the level's score task is done";
     EXPECT_EQ(GameManager::Instance().currentScore, 0) << "and the score starts again";
 }
 

@@ -134,8 +134,11 @@ TEST_P(EveryFinishPoint, TheRobotEnteringItCompletesItsObjectiveOnceAndTheLevelG
     t.RunFor(4.f, kFrame);
     EXPECT_EQ(Open(), c.objectives - c.objective - 1);
     if (!c.next) {
-        // The last objective: the level is won, the completion panel is up and the next level open.
-        EXPECT_TRUE(controller->Game_Elements.LevelComplete->activeSelf());
+        // The last objective: the level is won, the completion panel is up (the final one after
+        // the last level) and the next level open.
+        const bool last = c.level == controller->PlayableLevels;
+        EXPECT_EQ(controller->Game_Elements.LevelComplete->activeSelf(), !last);
+        EXPECT_EQ(controller->Game_Elements.FinalComplete->activeSelf(), last);
         EXPECT_FALSE(controller->Game_Elements.LevelFailed->activeSelf());
         EXPECT_EQ(SaveData::Instance->Level, c.level + 1);
         EXPECT_EQ(Time::timeScale, 0.f) << "frozen under the panel";
@@ -143,10 +146,16 @@ TEST_P(EveryFinishPoint, TheRobotEnteringItCompletesItsObjectiveOnceAndTheLevelG
     for (const auto& l : log.lines()) EXPECT_EQ(l.rfind("[error]", 0), std::string::npos) << l;
 }
 
-INSTANTIATE_TEST_SUITE_P(Authored, EveryFinishPoint,
-                         ::testing::Values(FinishCase{2, 0, "FinishPoint 1", 2, "Destroy the enemy robots"},
-                                           FinishCase{4, 0, "FinishPoint 1", 2, "Destroy the enemy robots"},
-                                           FinishCase{5, 1, "FinishPoint 2", 2, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Authored, EveryFinishPoint,
+    ::testing::Values(FinishCase{2, 0, "FinishPoint 1", 3, "Drive east along the cross road to the next marker"},
+                      FinishCase{2, 1, "FinishPoint 2", 3,
+                                 "Race to the far west end of the cross road before the time runs out"},
+                      FinishCase{2, 2, "FinishPoint 3", 3, nullptr},
+                      FinishCase{4, 0, "FinishPoint 1", 2, "Shoot the heavy gun carriers from afar: aim mode"},
+                      FinishCase{5, 1, "FinishPoint 2", 2, nullptr},
+                      FinishCase{6, 0, "FinishPoint 1", 3, "Hold the square: destroy every enemy that comes"},
+                      FinishCase{6, 2, "FinishPoint 3", 3, nullptr}));
 
 TEST_F(FinishPoint, AMarkerOfALaterObjectiveIsHiddenAndDeadUntilItsObjectiveComes) {
     const FinishCase garage{5, 1, "FinishPoint 2", 2, nullptr};
@@ -157,7 +166,7 @@ TEST_F(FinishPoint, AMarkerOfALaterObjectiveIsHiddenAndDeadUntilItsObjectiveCome
     EXPECT_FALSE(marker->activeSelf()) << "the first objective is the enemy cars";
     Place(robot, marker->transform().position());
     EXPECT_EQ(Open(), 2) << "standing on a hidden marker does nothing";
-    EXPECT_EQ(Instruction(), "Destroy the enemy cars");
+    EXPECT_EQ(Instruction(), "Destroy the enemy cars and robots");
     ReachObjective(1);
     ASSERT_TRUE(marker->activeSelf());
     Step(30);
@@ -166,7 +175,7 @@ TEST_F(FinishPoint, AMarkerOfALaterObjectiveIsHiddenAndDeadUntilItsObjectiveCome
 
 // ---------------------------------------------------------------- level 2, each form and intruders
 
-const FinishCase kCrossing{2, 0, "FinishPoint 1", 2, "Destroy the enemy robots"};
+const FinishCase kCrossing{2, 0, "FinishPoint 1", 3, "Drive east along the cross road to the next marker"};
 
 TEST_F(FinishPoint, DrivenThroughTheRobotsOwnControlsTheRobotWalksInAndTheObjectiveIsDone) {
     Play(kCrossing.level);
@@ -180,7 +189,7 @@ TEST_F(FinishPoint, DrivenThroughTheRobotsOwnControlsTheRobotWalksInAndTheObject
     InputLayer& input = t.engine().GetService<VirtualInput>();
     const Vector3 goal = marker->transform().position();
     int frames = 0;
-    for (; frames < 20 * 60 && Open() == 2; ++frames) {
+    for (; frames < 20 * 60 && Open() == kCrossing.objectives; ++frames) {
         // Stick towards the marker as a player holds it: forward and right are the camera's.
         Vector3 to = goal - robot->transform().position();
         to.y = 0.f;
@@ -200,7 +209,7 @@ TEST_F(FinishPoint, DrivenThroughTheRobotsOwnControlsTheRobotWalksInAndTheObject
     }
     input.SetAxis("Vertical", 0.f);
     input.SetAxis("Horizontal", 0.f);
-    EXPECT_EQ(Open(), 1) << "walked in within " << frames / 60.f << " s";
+    EXPECT_EQ(Open(), kCrossing.objectives - 1) << "walked in within " << frames / 60.f << " s";
     EXPECT_EQ(Instruction(), kCrossing.next);
     const Vector3 at = robot->transform().position();
     EXPECT_LE(std::fabs(at.x - goal.x), 4.f) << "counted at the volume's edge, not before";
@@ -227,9 +236,9 @@ TEST_P(EachForm, TheFormEnteringTheCrossingCompletesItsObjective) {
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->name, c.name);
     ASSERT_TRUE(form->activeInHierarchy());
-    EXPECT_EQ(Open(), 2);
+    EXPECT_EQ(Open(), kCrossing.objectives);
     Place(form, marker->transform().position() + Vector3(0.f, c.option == 1 ? 0.6f : 0.f, 0.f));
-    EXPECT_EQ(Open(), 1);
+    EXPECT_EQ(Open(), kCrossing.objectives - 1);
     EXPECT_EQ(Instruction(), kCrossing.next);
 }
 
@@ -257,13 +266,13 @@ TEST_F(FinishPoint, EnemiesTrafficAndLooseBarrelsInTheMarkerCountForNothing) {
         SCOPED_TRACE(i.what);
         ASSERT_NE(i.object, nullptr);
         Place(i.object, at + Vector3(0.f, 0.5f, 0.f));
-        EXPECT_EQ(Open(), 2);
+        EXPECT_EQ(Open(), kCrossing.objectives);
         EXPECT_TRUE(marker->activeSelf());
         Place(i.object, at + Vector3(20.f, 0.5f, 20.f));
     }
     // The marker was listening all along: the robot's entry counts.
     Place(forms->currentPlayer.get(), at);
-    EXPECT_EQ(Open(), 1);
+    EXPECT_EQ(Open(), kCrossing.objectives - 1);
 }
 
 }  // namespace

@@ -59,11 +59,12 @@ TEST_P(GameplayContent, StartsTheLevelWithItsClockInstructionAndRootOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Authored, GameplayContent,
-    ::testing::Values(AuthoredLevel{1, nullptr, "Destroy the enemy robots", 1},
-                      AuthoredLevel{2, nullptr, "Reach the marked crossing", 2},
-                      AuthoredLevel{3, "02:59", "Destroy the enemy robots before the time runs out", 1},
-                      AuthoredLevel{4, "02:29", "Reach the marked bridge before the time runs out", 2},
-                      AuthoredLevel{5, nullptr, "Destroy the enemy cars", 2},
-                      AuthoredLevel{6, "03:59", "Destroy every enemy before the time runs out", 1}));
+    ::testing::Values(
+        AuthoredLevel{1, nullptr, "Do what the messages ask: move, jump, punch and transform", 2},
+        AuthoredLevel{2, "02:29", "Transform into the car and drive up the main road to the marker", 3},
+        AuthoredLevel{3, "02:59", "Become the dino and stomp the crowd of robots", 1},
+        AuthoredLevel{4, "03:59", "Reach the marked bridge before the time runs out", 2},
+        AuthoredLevel{5, "03:59", "Destroy the enemy cars and robots", 2},
+        AuthoredLevel{6, "04:59", "Take the marked square", 3}));
 
 }  // namespace

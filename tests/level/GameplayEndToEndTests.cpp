@@ -19,7 +19,8 @@ TEST(GameplayEndToEnd, WinningLevelOnePaysUnlocksLevelTwoAndFreezes) {
     auto r = Script(data,
                     "wait 0.5\n"
                     "dump\n"
-                    "call VelkDemo.TaskComplete\n"
+                    "call VelkDemo.TaskComplete\n"  // the tutorial
+                    "call VelkDemo.TaskComplete\n"  // the first fight
                     "wait 5\n"
                     "dump\n"
                     "dump Canvas/LevelComplete\n"
@@ -29,7 +30,7 @@ TEST(GameplayEndToEnd, WinningLevelOnePaysUnlocksLevelTwoAndFreezes) {
     const auto& before = r.lines[0];
     EXPECT_EQ(before["scene"], "GamePlay");
     EXPECT_EQ(before["timeScale"], 1.0);
-    EXPECT_EQ(before["GameManager"]["Objectives"], 1);
+    EXPECT_EQ(before["GameManager"]["Objectives"], 2);
     EXPECT_EQ(before["SaveData"]["Level"], 1);
 
     const auto& after = r.lines[1];
