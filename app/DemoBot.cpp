@@ -44,6 +44,7 @@ bool DemoBot::Tick() {
         tapped_ = false;
         framesInScene_ = 0;
         fighter_.ReleaseAll();
+        driver_.ReleaseAll();
     }
     ++framesInScene_;
     if (stopAfterOutcome_ && now - sceneSince_ > kStuckSeconds) {
@@ -106,6 +107,8 @@ void DemoBot::TickLevel(double now) {
         // runs in the coming frame.
         controller_ = controller;
         fighter_.Reset();
+        driver_.Reset();
+        driving_ = false;
         decided_ = false;
         lostLevel_ = false;
         level_ = GameManager::Instance().CurrentLevel;
@@ -138,10 +141,11 @@ void DemoBot::TickLevel(double now) {
     // bot fights on, as a person would, so that a late death does not spoil the win.
     const bool fightOn = decided_ && !lostLevel_ && Time::time - decidedGameTime_ < controller->GameWinDelay;
     if (!decided_ || fightOn) {
-        fighter_.Tick(Time::time);
+        PlayLevel();
         if (!decided_) return;
     } else if (!released_) {
         fighter_.ReleaseAll();
+        driver_.ReleaseAll();
         released_ = true;
     }
     // Decided: look at the outcome panel for a moment, then take its button.
@@ -156,6 +160,18 @@ void DemoBot::TickLevel(double now) {
     else if (Shown("Canvas/LevelFailed")) path = "Canvas/LevelFailed/Retry";
     if (path.empty() || !Tap(path)) nextTapAt_ = now + kRetrySeconds;
     else nextTapAt_ = now + kSettleSeconds;
+}
+
+void DemoBot::PlayLevel() {
+    // The level's own tasks (the tutorial, a finish point) come first; the rest of the time it fights.
+    const bool driving = driver_.Tick(fighter_, Time::time);
+    if (driving) {
+        driving_ = true;
+        return;
+    }
+    if (driving_) driver_.ReleaseAll();
+    driving_ = false;
+    fighter_.Tick(Time::time);
 }
 
 }  // namespace app

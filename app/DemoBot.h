@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "DemoDriver.h"
 #include "DemoFighter.h"
 #include "platform/core/Object.h"
 
@@ -41,6 +42,7 @@ public:
 private:
     void TickMenu(const std::string& scene, double now);
     void TickLevel(double now);
+    void PlayLevel();
     // Taps the button at `path` as the script's `click` does; false (and a warning once) when it
     // cannot be tapped now.
     bool Tap(const std::string& path);
@@ -56,6 +58,8 @@ private:
     int framesInScene_ = 0;
 
     DemoFighter fighter_;
+    DemoDriver driver_;    // the tutorial and the finish points; the fighter has the frames it leaves
+    bool driving_ = false;  // the driver had the last frame
     engine::Ref<Velk_GameController> controller_;
     int level_ = 0;
     double levelStart_ = 0.0;   // game seconds when the level started

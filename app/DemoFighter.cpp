@@ -251,6 +251,14 @@ void DemoFighter::SetStick(const Vector3& worldDirection, float amount) {
     input.SetAxis("Vertical", v * amount);
 }
 
+void DemoFighter::WalkTo(const Vector3& goal, double now) {
+    if (!forms_) forms_ = engine::FindObjectOfType<Transformation>(false);
+    GameObject* robot = forms_ ? forms_->currentPlayer.get() : nullptr;
+    if (!robot) return;
+    HoldFire(false);
+    if (OffAim(now)) SetStick(Steer(robot->transform().position(), goal, now), 1.f);
+}
+
 void DemoFighter::Tick(double now) {
     InputLayer& input = LayerOf(InputLayerId::Virtual);
     if (jumpHeld_) {

@@ -59,6 +59,10 @@ public:
     void Tick(double now);
     // Lets go of every axis and button.
     void ReleaseAll();
+    // For the level's other tasks (DemoDriver): walks the robot towards `goal` along the nav-mesh,
+    // leaving aim mode first; and leaves aim mode only, true once out of it.
+    void WalkTo(const engine::Vector3& goal, double now);
+    bool LeaveAimMode(double now) { return OffAim(now); }
 
     int punchesStarted() const { return punches_; }
     int jumpsStarted() const { return jumps_; }
