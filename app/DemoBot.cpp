@@ -131,7 +131,8 @@ void DemoBot::TickLevel(double now) {
                                      " after " + Seconds(Time::time - levelStart_) + " s of game time, " +
                                      std::to_string(fighter_.shotsFired()) + " shots, " +
                                      std::to_string(fighter_.punchesStarted()) + " punches, " +
-                                     std::to_string(fighter_.jumpsStarted()) + " jumps";
+                                     std::to_string(fighter_.jumpsStarted()) + " jumps, " +
+                                     std::to_string(driver_.formSwitches()) + " form changes";
             Log::Info(line);
             if (lost) ++lost_;
             else ++won_;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "AllocationCounter.h"
+#include "DemoDriver.h"
 #include "DemoFighter.h"
 #include "ProcessRun.h"
 #include "RegisterTypes.h"
@@ -58,16 +60,30 @@ std::string FirstDifference(const std::vector<std::string>& a, const std::vector
     return {};
 }
 
-// Level 1's time in seconds, as the gameplay scene defines it.
-int LevelOneSeconds() {
+// Level `n`'s time in seconds, as the gameplay scene defines it.
+int LevelSeconds(int n) {
     auto scene = nlohmann::json::parse(std::ifstream(testkit::RepoContentDir() + "/scenes/GamePlay.json"));
     for (auto& o : scene["objects"])
         for (auto& c : o["components"])
             if (c["type"] == "Velk_GameController") {
-                auto& level = c["Levels"][0];
+                auto& level = c["Levels"][size_t(n - 1)];
                 return level["Minutes"].get<int>() * 60 + level["Seconds"].get<int>();
             }
     return 0;
+}
+int LevelOneSeconds() { return LevelSeconds(1); }
+
+// The game seconds and form changes of a "Demo: level N won after ..." line; nullopt for another line.
+struct WonLine {
+    double seconds = 0.0;
+    int formChanges = 0;
+};
+std::optional<WonLine> ParseWon(const std::string& line, int level) {
+    std::smatch m;
+    const std::regex form("\\[info\\] Demo: level " + std::to_string(level) +
+                          R"( won after ([0-9.]+) s of game time, .*, ([0-9]+) form changes)");
+    if (!std::regex_match(line, m, form)) return std::nullopt;
+    return WonLine{std::stod(m[1].str()), std::stoi(m[2].str())};
 }
 
 TEST(DemoBot, WinsLevelOneFromAFreshDataFolderWithinItsTimeAndIsPaidAndUnlocksLevelTwo) {
@@ -95,6 +111,60 @@ TEST(DemoBot, WinsLevelOneFromAFreshDataFolderWithinItsTimeAndIsPaidAndUnlocksLe
     // The first completion pays 1000, and 50 for every coin picked up on the way.
     EXPECT_EQ(saved["Coins"], 1000 + 50 * r.state["GameManager"]["coinsCount"].get<int>());
     EXPECT_EQ(r.result.err.find("[error]"), std::string::npos) << r.result.err;
+}
+
+// Level 1 from a fresh data folder, then, started again on the same folder, level 2: the car race,
+// which the bot can only win in the car, in time, through the game's own controls.
+struct TwoLevels {
+    DemoRun first, second;
+};
+TwoLevels PlayLevelsOneAndTwo(const testkit::TempDir& data, const std::string& seed) {
+    TwoLevels r;
+    r.first = PlayDemo(data, seed);
+    r.second = PlayDemo(data, seed);
+    return r;
+}
+
+TEST(DemoBot, ThenWinsLevelTwoTheCarRaceInTheCarWithinItsTimeAndIsPaidAndUnlocksLevelThree) {
+    testkit::TempDir data;
+    TwoLevels r = PlayLevelsOneAndTwo(data, "1");
+    ASSERT_EQ(r.first.result.exitCode, 0) << r.first.result.err;
+    ASSERT_EQ(r.first.botLines.size(), 2u) << r.first.result.err;
+    ASSERT_TRUE(ParseWon(r.first.botLines[1], 1)) << r.first.botLines[1];
+    const int coinsAfterOne = nlohmann::json::parse(r.first.save)["Coins"];
+
+    ASSERT_EQ(r.second.result.exitCode, 0) << r.second.result.err;
+    ASSERT_EQ(r.second.botLines.size(), 2u) << r.second.result.err;
+    EXPECT_EQ(r.second.botLines[0], "[info] Demo: playing level 2") << "the highest unlocked level";
+    auto won = ParseWon(r.second.botLines[1], 2);
+    ASSERT_TRUE(won) << r.second.botLines[1];
+    const int limit = LevelSeconds(2);
+    ASSERT_GT(limit, 0);
+    EXPECT_LT(won->seconds, double(limit));
+    EXPECT_GE(won->formChanges, 1) << "into the car";
+    EXPECT_EQ(r.second.state["GameManager"]["CurrentLevel"], 2);
+    EXPECT_EQ(r.second.state["GameManager"]["Objectives"], 0);
+    EXPECT_EQ(r.second.state["GameManager"]["GameStatus"], nullptr) << "not lost on the way";
+
+    auto saved = nlohmann::json::parse(r.second.save);
+    EXPECT_EQ(saved["Level"], 3) << "level 3 is unlocked";
+    EXPECT_EQ(saved["LevelReward"][0], true);
+    EXPECT_EQ(saved["LevelReward"][1], true);
+    EXPECT_EQ(saved["Coins"], coinsAfterOne + 1000 + 50 * r.second.state["GameManager"]["coinsCount"].get<int>());
+    EXPECT_EQ(r.second.result.err.find("[error]"), std::string::npos) << r.second.result.err;
+}
+
+TEST(DemoBot, AFixedSeedPlaysTheSameCarRaceTwice) {
+    testkit::TempDir first, second;
+    TwoLevels a = PlayLevelsOneAndTwo(first, "3");
+    TwoLevels b = PlayLevelsOneAndTwo(second, "3");
+    ASSERT_EQ(a.second.result.exitCode, 0) << a.second.result.err;
+    ASSERT_EQ(b.second.result.exitCode, 0) << b.second.result.err;
+    ASSERT_FALSE(a.second.botLines.empty());
+    EXPECT_EQ(a.first.botLines, b.first.botLines);
+    EXPECT_EQ(a.second.botLines, b.second.botLines) << "the same race after the same game time";
+    EXPECT_EQ(a.second.state["GameManager"], b.second.state["GameManager"]);
+    EXPECT_EQ(a.second.save, b.second.save);
 }
 
 TEST(DemoBot, AFixedSeedPlaysTheSameGameTwice) {
@@ -135,6 +205,37 @@ TEST(DemoBot, ItsWorkBeforeEachFrameOfAFightAllocatesNothing) {
     g_counter.Reset();
     play(30.f, true);
     EXPECT_GT(bot.shotsFired() + bot.punchesStarted(), 0) << "the bot fought in the counted time";
+    EXPECT_EQ(g_counter.count(), 0);
+    engine::Time::timeScale = 1.f;
+}
+
+TEST(DemoBot, ItsDrivingBeforeEachFrameOfTheCarRaceAllocatesNothing) {
+    app::RegisterAllTypes();
+    GameManager::ResetForTests();
+    engine::Time::timeScale = 1.f;
+    engine::Random::InitState(1);
+    testkit::TestEngine t;
+    testkit::LogCapture log;
+    t.engine().scenes().SetBuildList({"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
+    GameManager::Instance().CurrentLevel = 2;
+    ASSERT_TRUE(t.engine().scenes().LoadNow("GamePlay"));
+    app::DemoFighter fighter;
+    app::DemoDriver driver;
+    auto play = [&](float seconds, bool counted) {
+        for (int frame = 0; frame < int(seconds * 60.f); ++frame) {
+            if (counted) g_counter.Resume();
+            if (!driver.Tick(fighter, engine::Time::time)) fighter.Tick(engine::Time::time);
+            if (counted) g_counter.Pause();
+            t.Step(1);
+        }
+    };
+    // Warm-up: into the car and off; the path's storage is kept from the start.
+    play(4.f, false);
+    const int open = GameManager::Instance().Objectives;
+    g_counter.Reset();
+    play(20.f, true);
+    EXPECT_GE(driver.formSwitches(), 1) << "it took the car";
+    EXPECT_LT(GameManager::Instance().Objectives, open) << "and reached a finish point in the counted time";
     EXPECT_EQ(g_counter.count(), 0);
     engine::Time::timeScale = 1.f;
 }
