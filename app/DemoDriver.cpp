@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DemoFighter.h"
+#include "DemoGeometry.h"
 #include "DemoTap.h"
 #include "level/GameTutorial.h"
 #include "level/Velk_GameController.h"
@@ -19,16 +20,6 @@
 using namespace engine;
 
 namespace app {
-namespace {
-
-Vector3 Flat(Vector3 v) {
-    v.y = 0.f;
-    return v;
-}
-
-float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(b - a)); }
-
-}  // namespace
 
 DemoDriver::DemoDriver() { path_.corners.reserve(kKeptCorners); }
 

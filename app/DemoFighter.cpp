@@ -1,5 +1,6 @@
 #include "DemoFighter.h"
 
+#include "DemoGeometry.h"
 #include "DemoTap.h"
 
 #include <algorithm>
@@ -24,13 +25,6 @@ using namespace engine;
 
 namespace app {
 namespace {
-
-Vector3 Flat(Vector3 v) {
-    v.y = 0.f;
-    return v;
-}
-
-float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(b - a)); }
 
 // A wave enemy that can still be fought: alive, in play, not a car of the street traffic.
 const EnemyHealthManager* LiveEnemy(const GameObject& g) {

@@ -182,62 +182,68 @@ TEST(DemoBot, AFixedSeedPlaysTheSameGameTwice) {
     EXPECT_EQ(FirstDifference(a.frames, b.frames), "");
 }
 
-TEST(DemoBot, ItsWorkBeforeEachFrameOfAFightAllocatesNothing) {
-    app::RegisterAllTypes();
-    GameManager::ResetForTests();
-    engine::Time::timeScale = 1.f;
-    engine::Random::InitState(1);
-    testkit::TestEngine t;
-    testkit::LogCapture log;
-    t.engine().scenes().SetBuildList({"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
-    ASSERT_TRUE(t.engine().scenes().LoadNow("GamePlay"));
-    app::DemoFighter bot;
-    auto play = [&](float seconds, bool counted) {
+// The game's own session set up for a level run in this process, before the engine is made.
+struct FreshSession {
+    FreshSession() {
+        app::RegisterAllTypes();
+        GameManager::ResetForTests();
+        engine::Time::timeScale = 1.f;
+        engine::Random::InitState(1);
+    }
+};
+
+// The gameplay scene in this process on `level`, stepped at 60 frames a second; `tick` runs before
+// each frame, and its heap allocations are counted when asked.
+struct InProcessLevel : FreshSession {
+    explicit InProcessLevel(int level) {
+        t.engine().scenes().SetBuildList({"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
+        GameManager::Instance().CurrentLevel = level;
+        loaded = t.engine().scenes().LoadNow("GamePlay");
+    }
+    ~InProcessLevel() { engine::Time::timeScale = 1.f; }
+    template <class Tick>
+    void Play(float seconds, bool counted, Tick tick) {
         for (int frame = 0; frame < int(seconds * 60.f); ++frame) {
             if (counted) g_counter.Resume();
-            bot.Tick(engine::Time::time);
+            tick();
             if (counted) g_counter.Pause();
             t.Step(1);
         }
-    };
+    }
+    testkit::TestEngine t;
+    testkit::LogCapture log;
+    bool loaded = false;
+};
+
+TEST(DemoBot, ItsWorkBeforeEachFrameOfAFightAllocatesNothing) {
+    InProcessLevel level(1);
+    ASSERT_TRUE(level.loaded);
+    app::DemoFighter bot;
+    auto tick = [&] { bot.Tick(engine::Time::time); };
     // Warm-up: the kept lists and the path grow to their size, aim mode is tried once.
-    play(15.f, false);
+    level.Play(15.f, false, tick);
     g_counter.Reset();
-    play(30.f, true);
+    level.Play(30.f, true, tick);
     EXPECT_GT(bot.shotsFired() + bot.punchesStarted(), 0) << "the bot fought in the counted time";
     EXPECT_EQ(g_counter.count(), 0);
-    engine::Time::timeScale = 1.f;
 }
 
 TEST(DemoBot, ItsDrivingBeforeEachFrameOfTheCarRaceAllocatesNothing) {
-    app::RegisterAllTypes();
-    GameManager::ResetForTests();
-    engine::Time::timeScale = 1.f;
-    engine::Random::InitState(1);
-    testkit::TestEngine t;
-    testkit::LogCapture log;
-    t.engine().scenes().SetBuildList({"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
-    GameManager::Instance().CurrentLevel = 2;
-    ASSERT_TRUE(t.engine().scenes().LoadNow("GamePlay"));
+    InProcessLevel level(2);
+    ASSERT_TRUE(level.loaded);
     app::DemoFighter fighter;
     app::DemoDriver driver;
-    auto play = [&](float seconds, bool counted) {
-        for (int frame = 0; frame < int(seconds * 60.f); ++frame) {
-            if (counted) g_counter.Resume();
-            if (!driver.Tick(fighter, engine::Time::time)) fighter.Tick(engine::Time::time);
-            if (counted) g_counter.Pause();
-            t.Step(1);
-        }
+    auto tick = [&] {
+        if (!driver.Tick(fighter, engine::Time::time)) fighter.Tick(engine::Time::time);
     };
     // Warm-up: into the car and off; the path's storage is kept from the start.
-    play(4.f, false);
+    level.Play(4.f, false, tick);
     const int open = GameManager::Instance().Objectives;
     g_counter.Reset();
-    play(20.f, true);
+    level.Play(20.f, true, tick);
     EXPECT_GE(driver.formSwitches(), 1) << "it took the car";
     EXPECT_LT(GameManager::Instance().Objectives, open) << "and reached a finish point in the counted time";
     EXPECT_EQ(g_counter.count(), 0);
-    engine::Time::timeScale = 1.f;
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RegisterTypes.h"
-#include "TestKit.h"
+#include "RealGameplay.h"
 #include "level/Velk_GameController.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -38,25 +37,11 @@ struct FinishCase {
 };
 void PrintTo(const FinishCase& c, std::ostream* os) { *os << "level " << c.level << " " << c.marker; }
 
-class FinishPoint : public ::testing::Test {
+class FinishPoint : public RealGameplayTest {
 protected:
-    FinishPoint() {
-        app::RegisterAllTypes();
-        GameManager::ResetForTests();
-        Time::timeScale = 1.f;
-        t.engine().scenes().SetBuildList(
-            {"Consent", "SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
-    }
-    ~FinishPoint() override {
-        Time::timeScale = 1.f;
-        GameManager::ResetForTests();
-        SaveData::Instance.reset();
-    }
-
     // Starts `level` of the game's own scene with it the highest one unlocked.
     void Play(int level) {
-        GameManager::Instance().CurrentLevel = level;
-        ASSERT_TRUE(t.engine().scenes().LoadNow("GamePlay"));
+        ASSERT_TRUE(Load(level));
         Step(2);
         controller = scene().FindObjectOfType<Velk_GameController>();
         forms = Transformation::Find();
@@ -92,13 +77,10 @@ protected:
     Vector3 Beside(GameObject* marker, float metres) {
         return marker->transform().position() + Vector3(metres, 0.f, 0.f);
     }
-    Scene& scene() { return *t.engine().scenes().activeScene(); }
     void Step(int frames = 1) { t.Step(frames, kFrame); }
     int Open() { return GameManager::Instance().Objectives; }
     std::string Instruction() { return controller->Game_Elements.InstructionText->text; }
 
-    testkit::TestEngine t;
-    testkit::LogCapture log;
     Velk_GameController* controller = nullptr;
     Transformation* forms = nullptr;
 };

@@ -8,8 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RegisterTypes.h"
-#include "TestKit.h"
+#include "RealGameplay.h"
 #include "enemies/Enemy_Wave_Spawner.h"
 #include "level/Velk_GameController.h"
 #include "platform/core/Engine.h"
@@ -31,24 +30,11 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kLevels = 6;
 
-class Levels : public ::testing::Test {
+class Levels : public RealGameplayTest {
 protected:
-    Levels() {
-        app::RegisterAllTypes();
-        GameManager::ResetForTests();
-        Time::timeScale = 1.f;
-        t.engine().scenes().SetBuildList(
-            {"Consent", "SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
-    }
-    ~Levels() override {
-        Time::timeScale = 1.f;
-        GameManager::ResetForTests();
-        SaveData::Instance.reset();
-    }
     // Loads the scene on `level`; the controller keeps that level's root only.
     void Play(int level) {
-        GameManager::Instance().CurrentLevel = level;
-        ASSERT_TRUE(t.engine().scenes().LoadNow("GamePlay"));
+        ASSERT_TRUE(Load(level));
         t.Step(2, kFrame);
         controller = scene().FindObjectOfType<Velk_GameController>();
         gp = scene().FindObjectOfType<GamePlayManager>();
@@ -57,10 +43,7 @@ protected:
         ASSERT_NE(gp, nullptr);
         ASSERT_NE(spawner, nullptr);
     }
-    Scene& scene() { return *t.engine().scenes().activeScene(); }
 
-    testkit::TestEngine t;
-    testkit::LogCapture log;
     Velk_GameController* controller = nullptr;
     GamePlayManager* gp = nullptr;
     Enemy_Wave_Spawner* spawner = nullptr;
