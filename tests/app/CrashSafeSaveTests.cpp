@@ -86,7 +86,8 @@ Progress Read(const std::string& data) {
 
 std::string WinScript(const testkit::TempDir& dir) {
     const std::string path = dir.File("win.txt");
-    std::ofstream(path) << "wait 0.2\ncall VelkDemo.TaskComplete\nwait 3\n";
+    // Level 1's two objectives: the tutorial and the first fight.
+    std::ofstream(path) << "wait 0.2\ncall VelkDemo.TaskComplete\ncall VelkDemo.TaskComplete\nwait 3\n";
     return path;
 }
 
