@@ -26,6 +26,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_robots as mr  # noqa: E402
+from make_gameplay_world import PLACES  # noqa: E402  the city's named places
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONTENT = os.path.join(ROOT, "content")
@@ -45,17 +46,17 @@ MARKER_COLOUR = [1.0, 0.8, 0.1, 1.0]  # the map dot, the same yellow as the ring
 # Level roots: one per level, hidden until the controller shows the level being played.
 LEVEL_ROOTS = [(101 + n, "Level %d" % (n + 1)) for n in range(6)]
 
-# Finish points: (id, name, level root, position in metres). Their numbers follow the objectives
-# of their level that have one. Each stands on a road or an open place of the city, never inside a
-# building, so every form can reach it.
+# Finish points: (id, name, level root, place of the city). Their numbers follow the objectives
+# of their level that have one. Each stands at a named place of the city, on a road or an open
+# place and never inside a building, so every form can reach it.
 FINISH_POINTS = [
-    (121, "FinishPoint 1", 102, [0, 0, 60]),      # level 2: up the main road
-    (122, "FinishPoint 2", 102, [60, 0, 70]),     # level 2: east along the cross road
-    (123, "FinishPoint 3", 102, [-60, 0, 70]),    # level 2: back west to the far end
-    (141, "FinishPoint 1", 104, [0, 0, 130]),     # level 4: the bridge
-    (152, "FinishPoint 2", 105, [30, 0, -20]),    # level 5: the garage
-    (161, "FinishPoint 1", 106, [-70, 0, 70]),    # level 6: the square
-    (163, "FinishPoint 3", 106, [70, 0, 70]),     # level 6: the park
+    (121, "FinishPoint 1", 102, "central crossing"),   # level 2: up the main road
+    (122, "FinishPoint 2", 102, "east crossing"),      # level 2: east along the cross road
+    (123, "FinishPoint 3", 102, "garage"),             # level 2: south to the garage
+    (141, "FinishPoint 1", 104, "north crossing"),     # level 4: the crossing by the harbour
+    (152, "FinishPoint 2", 105, "garage"),             # level 5: home to the garage
+    (161, "FinishPoint 1", 106, "square centre"),      # level 6: the square
+    (163, "FinishPoint 3", 106, "park gate"),          # level 6: the park
 ]
 
 # Item spawn points: (id, name, level root, position in metres).
@@ -102,18 +103,18 @@ LEVELS = [
     (101, False, 4, 0, [(None, "Do what the messages ask: move, jump, punch and transform"),
                         (None, "Destroy the enemy robots")], []),
     # 2. A race in the car: three finish points in order against the clock.
-    (102, True, 2, 30, [(121, "Transform into the car and drive up the main road to the marker"),
-                        (122, "Drive east along the cross road to the next marker"),
-                        (123, "Race to the far west end of the cross road before the time runs out")],
+    (102, True, 2, 30, [(121, "Transform into the car and drive up the main road to the central crossing"),
+                        (122, "Turn east along the cross road to the east crossing"),
+                        (123, "Race south to the garage before the time runs out")],
      [(BONUS_CRATE, 129)]),
     # 3. A crowd of robots that the dino's stomp scatters.
     (103, True, 3, 0, [(None, "Become the dino and stomp the crowd of robots")], []),
     # 4. Heavy gun carriers: their armour wants the gun from afar.
-    (104, True, 4, 0, [(141, "Reach the marked bridge before the time runs out"),
+    (104, True, 4, 0, [(141, "Reach the marked crossing by the harbour before the time runs out"),
                        (None, "Shoot the heavy gun carriers from afar: aim mode")], []),
     # 5. A mix: cars, robots and heavies, then home to the garage.
     (105, True, 4, 0, [(None, "Destroy the enemy cars and robots"),
-                       (152, "Drive back to the marked garage")], []),
+                       (152, "Drive home to the marked garage")], []),
     # 6. The hardest: take the square, hold it against every kind of enemy, then escape to the park.
     (106, True, 5, 0, [(161, "Take the marked square"),
                        (None, "Hold the square: destroy every enemy that comes"),
@@ -191,7 +192,8 @@ def level_records():
 def level_objects(materials):
     objs = [{"id": oid, "name": name, "active": False} for oid, name in LEVEL_ROOTS]
     objs += tutorial_objects()
-    placed = [(p, "finish") for p in FINISH_POINTS] + [(p, "spawn") for p in SPAWN_POINTS]
+    finish = [(oid, name, root, PLACES[place]) for oid, name, root, place in FINISH_POINTS]
+    placed = [(p, "finish") for p in finish] + [(p, "spawn") for p in SPAWN_POINTS]
     for (oid, name, parent, position), kind in sorted(placed, key=lambda e: e[0][0]):
         if kind == "finish":
             objs.append(finish_point(oid, name, parent, position, materials))

@@ -20,6 +20,7 @@ import struct
 import zlib
 
 import make_combat_content as combat  # the robot's hit boxes, trail, gun impacts, cooldowns
+from make_gameplay_world import PLACES  # the city's named places
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(ROOT, "content")
@@ -34,16 +35,17 @@ GROUND_MASK = ~((1 << 2) | (1 << PLAYER_LAYER)) & 0xFFFFFFFF
 GROUND_MASK = GROUND_MASK - (1 << 32) if GROUND_MASK >= 1 << 31 else GROUND_MASK
 ENEMY_LAYER, ENEMY_VEHICLE_LAYER = 10, 11
 
-# Spawn marker per level: position on the roads of the city, yaw in degrees (0 faces +z, up the
-# main road). Each level starts where its first task is in view.
-SPAWNS = [
-    ((0, 0, 2), 0),        # 1 the tutorial: the open main road ahead
-    ((0, 0, -12), 0),      # 2 the car race: the south end of the main road, the first marker ahead
-    ((0, 0, 100), 180),    # 3 the dino's crowd: the middle of the city
-    ((0, 0, 10), 0),       # 4 the gun: the bridge up the road
-    ((40, 0, 70), -90),    # 5 the mix: the cross road, east
-    ((0, 0, -12), 0),      # 6 the hardest: the square beyond the crossing
+# Spawn marker per level: a named place of the city and a yaw in degrees (0 faces +z, up the main
+# road). Each level starts where its first task is in view.
+SPAWN_PLACES = [
+    ("spawn", 0),                 # 1 the tutorial: the open main road ahead
+    ("main road south", 0),       # 2 the car race: the first finish point straight ahead
+    ("west crossing", 90),        # 3 the dino's crowd: an open crossing at the edge of town
+    ("spawn", 0),                 # 4 the gun: the crossing by the harbour up the road
+    ("east crossing", 180),       # 5 the mix: the cross road, east
+    ("main road south", 0),       # 6 the hardest: the square beyond the crossing
 ]
+SPAWNS = [(tuple(int(c) if c == int(c) else c for c in PLACES[place]), yaw) for place, yaw in SPAWN_PLACES]
 # Score target per level: what the wave spawner's score task needs. Level 2 is a race, whose score
 # task is out of reach on purpose: its finish points decide it.
 LEVEL_POINTS = [200, 1000, 400, 800, 600, 1200]

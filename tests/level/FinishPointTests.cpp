@@ -130,9 +130,9 @@ TEST_P(EveryFinishPoint, TheRobotEnteringItCompletesItsObjectiveOnceAndTheLevelG
 
 INSTANTIATE_TEST_SUITE_P(
     Authored, EveryFinishPoint,
-    ::testing::Values(FinishCase{2, 0, "FinishPoint 1", 3, "Drive east along the cross road to the next marker"},
+    ::testing::Values(FinishCase{2, 0, "FinishPoint 1", 3, "Turn east along the cross road to the east crossing"},
                       FinishCase{2, 1, "FinishPoint 2", 3,
-                                 "Race to the far west end of the cross road before the time runs out"},
+                                 "Race south to the garage before the time runs out"},
                       FinishCase{2, 2, "FinishPoint 3", 3, nullptr},
                       FinishCase{4, 0, "FinishPoint 1", 2, "Shoot the heavy gun carriers from afar: aim mode"},
                       FinishCase{5, 1, "FinishPoint 2", 2, nullptr},
@@ -157,7 +157,7 @@ TEST_F(FinishPoint, AMarkerOfALaterObjectiveIsHiddenAndDeadUntilItsObjectiveCome
 
 // ---------------------------------------------------------------- level 2, each form and intruders
 
-const FinishCase kCrossing{2, 0, "FinishPoint 1", 3, "Drive east along the cross road to the next marker"};
+const FinishCase kCrossing{2, 0, "FinishPoint 1", 3, "Turn east along the cross road to the east crossing"};
 
 TEST_F(FinishPoint, DrivenThroughTheRobotsOwnControlsTheRobotWalksInAndTheObjectiveIsDone) {
     Play(kCrossing.level);
