@@ -103,7 +103,7 @@ LEVELS = [
     (101, False, 4, 0, [(None, "Do what the messages ask: move, jump, punch and transform"),
                         (None, "Destroy the enemy robots")], []),
     # 2. A race in the car: three finish points in order against the clock.
-    (102, True, 2, 30, [(121, "Transform into the car and drive up the main road to the central crossing"),
+    (102, True, 1, 30, [(121, "Transform into the car and drive up the main road to the central crossing"),
                         (122, "Turn east along the cross road to the east crossing"),
                         (123, "Race south to the garage before the time runs out")],
      [(BONUS_CRATE, 129)]),

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     Authored, GameplayContent,
     ::testing::Values(
         AuthoredLevel{1, nullptr, "Do what the messages ask: move, jump, punch and transform", 2},
-        AuthoredLevel{2, "02:29", "Transform into the car and drive up the main road to the central crossing", 3},
+        AuthoredLevel{2, "01:29", "Transform into the car and drive up the main road to the central crossing", 3},
         AuthoredLevel{3, "02:59", "Become the dino and stomp the crowd of robots", 1},
         AuthoredLevel{4, "03:59", "Reach the marked crossing by the harbour before the time runs out", 2},
         AuthoredLevel{5, "03:59", "Destroy the enemy cars and robots", 2},
