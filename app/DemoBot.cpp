@@ -130,8 +130,8 @@ void DemoBot::TickLevel(double now) {
             const std::string line = "Demo: level " + std::to_string(level_) + (lost ? " lost" : " won") +
                                      " after " + Seconds(Time::time - levelStart_) + " s of game time, " +
                                      std::to_string(fighter_.shotsFired()) + " shots, " +
-                                     std::to_string(fighter_.punchesStarted()) + " punches, " +
-                                     std::to_string(fighter_.jumpsStarted()) + " jumps, " +
+                                     std::to_string(fighter_.punchesStarted() + driver_.punchesStarted()) + " punches, " +
+                                     std::to_string(fighter_.jumpsStarted() + driver_.jumpsStarted()) + " jumps, " +
                                      std::to_string(driver_.formSwitches()) + " form changes";
             Log::Info(line);
             if (lost) ++lost_;

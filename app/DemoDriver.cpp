@@ -33,7 +33,7 @@ void DemoDriver::Reset() {
     pathAt_ = -1e9;
     reverseUntil_ = switchAt_ = -1.0;
     progressSince_ = 0.0;
-    switches_ = 0;
+    switches_ = punches_ = jumps_ = 0;
 }
 
 void DemoDriver::ReleaseAll() {
@@ -156,13 +156,19 @@ bool DemoDriver::Tutorial(DemoFighter& fighter, double now) {
         case TutorialAction::Jump:
             fighter.ReleaseAll();
             if (CurrentForm() == Form::Car) TapForm(kCarButton, now);
-            else Press("Jump");
+            else if (!held_) {
+                Press("Jump");
+                ++jumps_;
+            }
             return true;
         case TutorialAction::Punch:
             fighter.ReleaseAll();
             if (CurrentForm() == Form::Car) TapForm(kCarButton, now);
             else if (CurrentForm() == Form::Dino) TapForm(kDinoButton, now);
-            else if (fighter.LeaveAimMode(now)) Press("FireBullets");
+            else if (!held_ && fighter.LeaveAimMode(now)) {
+                Press("FireBullets");
+                ++punches_;
+            }
             return true;
         case TutorialAction::Transform:
             fighter.ReleaseAll();

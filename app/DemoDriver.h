@@ -46,6 +46,8 @@ public:
     void ReleaseAll();
 
     int formSwitches() const { return switches_; }
+    int punchesStarted() const { return punches_; }  // the tutorial's punches
+    int jumpsStarted() const { return jumps_; }      // the tutorial's jumps
 
 private:
     enum class Form { Robot, Car, Dino, Switching };
@@ -73,6 +75,7 @@ private:
     const char* held_ = nullptr;  // the button pressed last tick, released in this one
     bool steering_ = false;       // the stick is the driver's
     int switches_ = 0;
+    int punches_ = 0, jumps_ = 0;
 };
 
 }  // namespace app
