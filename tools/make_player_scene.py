@@ -147,7 +147,8 @@ def robot_rig(ids, scene):
          "jumpBtn": s("JumpButton"), "overRideSprite": "sprites/player/Ring.png",
          "maxSpecialState": 3, "Sword": ids["Sword"], "playerUperBody": None,
          "uperBodyRotation": [0, 90, 0], "dumyUperRotation": ids["AimDummy"], "mainCam": s("PlayerCamera"),
-         "camTargetObject": [ids["FollowMount"], ids["AimMount"]], "camShakeBackSpeed": 6, "Range": 120,
+         "camTargetObject": [ids["FollowMount"], ids["AimMount"]], "attackSelector": s("AttackType"),
+         "camShakeBackSpeed": 6, "Range": 120,
          "Red": "#ff3030", "Green": "#50ff60"},
         {"type": "IKControl", "LeftHandIK": {"PositionWeight": 1, "RotationWeight": 0.6, "Target": ids["LeftHandIK"]},
          "RightHandIK": {"PositionWeight": 1, "RotationWeight": 0.6, "Target": ids["RightHandIK"]}},
@@ -181,7 +182,8 @@ def robot_rig(ids, scene):
                         {"type": "ModelInstance", "model": "models/robots/Sword.gltf"}]),
         obj(ids["AimDummy"], "AimDummy", ids["Player"], position=[0, 1.6, 0]),
         obj(ids["FollowMount"], "FollowMount", ids["Player"], position=[0, 2.6, -6.2], rotation=[18, 0, 0]),
-        obj(ids["AimMount"], "AimMount", ids["Player"], position=[1.0, 2.05, -2.8]),
+        # Over the right shoulder, 4 degrees down: the crosshair's ray crosses an enemy's chest 10-15 m ahead.
+        obj(ids["AimMount"], "AimMount", ids["Player"], position=[1.0, 2.05, -2.8], rotation=[4, 0, 0]),
     ]
     return combat.extend_rig(objs, ids, scene)
 
@@ -196,7 +198,9 @@ def camera_rig(ids, target):
         obj(ids["CameraPivot"], "CameraPivot", ids["PlayerCamera"]),
         obj(ids["Main Camera"], "Main Camera", ids["CameraPivot"], tag="MainCamera", components=[
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.2, "farClipPlane": 400,
-             "backgroundColor": [0.55, 0.7, 0.9, 1]}]),
+             "backgroundColor": [0.55, 0.7, 0.9, 1]},
+            # The ear of the game's positional sounds: they pan and fade as heard from the view.
+            {"type": "AudioListener"}]),
     ])
 
 

@@ -38,6 +38,13 @@ void PlayerController::OnEnable() {
     RetrieveAllCollider();
     DisableAllCollider();
     UpdateUIAccordingToType();
+    ShowAttackType();
+}
+
+void PlayerController::ShowAttackType() {
+    engine::Dropdown* d = attackSelector.get();
+    const int index = int(Attack);
+    if (d && index < int(d->options.size()) && d->value != index) d->SetValueWithoutNotify(index);
 }
 
 void PlayerController::Start() {
@@ -55,6 +62,7 @@ void PlayerController::Start() {
     }
     OverrideAnimationSpecial();
     OverrideAnimation();
+    ShowAttackType();
 }
 
 void PlayerController::Update() {
@@ -142,6 +150,7 @@ void PlayerController::UpdateEnum(int index) {
         if (shootingMode) GroundShootingMode();
     }
     UpdateUIAccordingToType();
+    ShowAttackType();
 }
 
 void PlayerController::UpdateUIAccordingToType() {

@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Sprite.h"
 #include "player/ColliderType.h"
@@ -73,6 +74,8 @@ public:
     engine::Ref<engine::GameObject> TransformBtn;
     std::vector<engine::Ref<engine::GameObject>> disableControlles;  // hidden in aim mode
     engine::Ref<engine::GameObject> jumpBtn;
+    // The attack-type drop-down; kept showing `Attack` when code changes it (aim mode on and off).
+    engine::Ref<engine::Dropdown> attackSelector;
     std::shared_ptr<engine::Sprite> overRideSprite;  // the aim toggle's look while aim mode is on
     engine::Ref<engine::Animator> overrideController;  // whose clips the attack overrides replace; empty: anime
     std::vector<AnimationOverrideBaseAttack> BaseAttackAnimationOverrideController;
@@ -159,7 +162,7 @@ public:
            missileButton, TransformBtn, disableControlles, jumpBtn, overRideSprite, overrideController,
            BaseAttackAnimationOverrideController, maxSpecialState, SpecialAnimationOverrideController, Trail, Sword,
            playerUperBody, uperBodyRotation, dumyUperRotation, mainCam, camTargetObject, camShakeBackSpeed,
-           leftFootStep, rightFootStep, gunLoop, Range, Red, Green)
+           leftFootStep, rightFootStep, gunLoop, Range, Red, Green, attackSelector)
     // Bindable operations (buttons, animation events, messages, script `call`), written out in
     // PlayerControllerAttacks.cpp because SpecialAttack is overloaded: "SpecialAttack" binds the
     // random form, "SpecialAttackNumber" the fixed one.
@@ -168,6 +171,8 @@ public:
 
 private:
     static void Show(const engine::Ref<engine::GameObject>& o, bool on);
+    // Puts the attack-type drop-down on `Attack` without calling back into UpdateEnum.
+    void ShowAttackType();
     void SetCrossHairColor(const engine::Color& c);
     void EndSlowMotion();
     float slowMotion_ = 0.f;  // the time scale a strike set and still owns; 0 when none

@@ -44,10 +44,12 @@ void PlayerController::GroundShootingMode() {
         if (engine::Settings::GetInt("bazokaActivated", 0) == 1) Show(missileButton, true);
         Show(gunMesh, true);
         DisableAllControlles();
+        ShowAttackType();
         return;
     }
     shootingMode = false;
     Attack = AttackType::Melee;
+    ShowAttackType();
     if (tpu) tpu->takeHorizontalInput = true;
     if (engine::Transform* rig = mainCam.get()) {
         rig->SetParent(nullptr, true);

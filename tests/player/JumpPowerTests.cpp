@@ -1,4 +1,5 @@
-// The stomp: one blast per landing, live for 0.8 s of real time.
+// The stomp: one blast per real landing, live for 0.8 s of real time; being placed on the ground is
+// not a landing.
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
@@ -33,12 +34,20 @@ protected:
     }
     bool Live() const { return sparks->activeSelf() && shock->activeSelf(); }
     bool Off() const { return !sparks->activeSelf() && !shock->activeSelf(); }
+    void TakeOffAndLand() {
+        legs->m_IsGrounded = false;
+        t.Step(1, kFrame);
+        legs->m_IsGrounded = true;
+        t.Step(1, kFrame);
+    }
 };
 
 TEST_F(Stomp, FiresOncePerLandingAndClosesAfterAMomentOfRealTime) {
     legs->m_IsGrounded = true;
-    t.Step(1, kFrame);
-    EXPECT_TRUE(Live()) << "grounded on the first frame: one blast";
+    t.Step(30, kFrame);
+    EXPECT_TRUE(Off()) << "standing where it was placed: no blast";
+    TakeOffAndLand();
+    EXPECT_TRUE(Live()) << "the first real landing: one blast";
     EXPECT_TRUE(stomp->blast);
     Time::timeScale = 0.f;
     t.RunFor(JumpPower::kBlastSeconds - 0.05f, kFrame);
@@ -65,8 +74,7 @@ TEST_F(Stomp, FiresOncePerLandingAndClosesAfterAMomentOfRealTime) {
 }
 
 TEST_F(Stomp, ALandingSoonAfterTheLastIsCutShortByTheFirstClose) {
-    legs->m_IsGrounded = true;
-    t.Step(1, kFrame);
+    TakeOffAndLand();
     t.RunFor(0.3f, kFrame);
     legs->m_IsGrounded = false;
     t.Step(2, kFrame);
@@ -75,6 +83,20 @@ TEST_F(Stomp, ALandingSoonAfterTheLastIsCutShortByTheFirstClose) {
     ASSERT_TRUE(Live());
     t.RunFor(0.5f, kFrame);
     EXPECT_TRUE(Off()) << "the first blast's close ends the second one too";
+}
+
+TEST_F(Stomp, PlacingTheCharacterAgainDoesNotFireAndSwitchingItOffClosesALiveBlast) {
+    TakeOffAndLand();
+    ASSERT_TRUE(Live());
+    stomp->gameObject().SetActive(false);  // the robot turns into the car mid-blast
+    EXPECT_TRUE(Off()) << "no blast left live with nothing to close it";
+    legs->m_IsGrounded = false;  // it was airborne when it left
+    stomp->gameObject().SetActive(true);  // placed back on the ground
+    legs->m_IsGrounded = true;
+    t.RunFor(1.f, kFrame);
+    EXPECT_TRUE(Off()) << "placed on the ground is not a landing";
+    TakeOffAndLand();
+    EXPECT_TRUE(Live());
 }
 
 }  // namespace

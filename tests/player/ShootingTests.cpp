@@ -4,7 +4,9 @@
 #include "platform/input/CameraLook.h"
 #include "platform/io/Settings.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace combatkit {
 namespace {
@@ -131,6 +133,47 @@ TEST_F(ShootingTest, AimModePutsTheRigOnTheShoulderMountWithTheCameraLookAndBack
     EXPECT_FALSE(look->enabled());
     EXPECT_EQ(toggleImage->activeSprite(), toggleImage->sprite);
     EXPECT_EQ(c.crossHair->transform().localPosition(), Vector3(0.f));
+}
+
+TEST_F(ShootingTest, AimModeLooksAlongTheShoulderMountNotAlongTheFollowViewsPitch) {
+    Robot r = MakeGunner();
+    r.root->transform().SetEulerAngles({0, 30, 0});
+    PlayerController& c = *r.controller;
+    c.camTargetObject[1]->SetLocalEulerAngles({4, 0, 0});
+    c.mainCam->SetEulerAngles({15, 10, 0});  // where the follow camera left it: looking down at the robot
+    look->SetEnabled(true);
+    Step();
+    look->SetEnabled(false);
+    c.GroundShootingMode();
+    Step(3);
+    const Vector3 e = c.mainCam->eulerAngles();
+    EXPECT_NEAR(Mathf::DeltaAngle(4.f, e.x), 0.f, 1e-3) << "the mount's own pitch";
+    EXPECT_NEAR(Mathf::DeltaAngle(30.f, e.y), 0.f, 1e-3) << "the robot's heading";
+}
+
+TEST_F(ShootingTest, TheAttackTypeSelectorShowsTheTypeWhenAimModeChangesIt) {
+    Robot r = MakeGunner();
+    PlayerController& c = *r.controller;
+    GameObject* caption = scene().CreateObject("Caption");
+    auto* text = caption->AddComponent<Text>();
+    auto* selector = controls.at("AttackType")->AddComponent<Dropdown>();
+    selector->options = {{"Melee"}, {"Gun"}, {"Sword"}};
+    selector->captionText = text;
+    int calls = 0;
+    selector->onValueChanged.AddListener([&](int) { ++calls; });
+    c.attackSelector = selector;
+    c.Attack = PlayerController::AttackType::Sword;
+    Step();
+    EXPECT_EQ(text->text, "Sword") << "shows the authored type from the start";
+    c.GroundShootingMode();
+    EXPECT_EQ(selector->value, 1);
+    EXPECT_EQ(text->text, "Gun");
+    c.GroundShootingMode();
+    EXPECT_EQ(selector->value, 0);
+    EXPECT_EQ(text->text, "Melee");
+    c.UpdateEnum(2);
+    EXPECT_EQ(text->text, "Sword");
+    EXPECT_EQ(calls, 0) << "showing the type does not call back as a player's choice would";
 }
 
 struct SettingCase {

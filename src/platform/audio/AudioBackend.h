@@ -18,10 +18,12 @@ public:
     virtual int channelCount() const = 0;  // mixing channels, fixed once open
 
     // Plays `clip` on `channel` from `offset` seconds into it, replacing what the channel played;
-    // `repeat` plays it again from that point forever. volume 0..1.
-    virtual void Play(int channel, const AudioClip& clip, double offset, bool repeat, float volume, bool paused) = 0;
+    // `repeat` plays it again from that point forever. volume 0..1; pan -1 (left only) .. 1 (right only).
+    virtual void Play(int channel, const AudioClip& clip, double offset, bool repeat, float volume, float pan,
+                      bool paused) = 0;
     virtual void Stop(int channel) = 0;
     virtual void SetVolume(int channel, float volume) = 0;
+    virtual void SetPan(int channel, float pan) = 0;
     virtual void SetPaused(int channel, bool paused) = 0;
 };
 

@@ -17,3 +17,14 @@ AudioListener::PauseFlag::operator bool() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void AudioListener::OnEnable() { Engine::Current().GetService<AudioSystem>().AddListener(*this); }
+
+void AudioListener::OnDisable() {
+    if (AudioSystem* s = Engine::HasCurrent() ? Engine::Current().FindService<AudioSystem>() : nullptr)
+        s->RemoveListener(*this);
+}
+
+}  // namespace engine

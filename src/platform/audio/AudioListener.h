@@ -1,4 +1,6 @@
-// The ear of the scene (on the camera), and the global pause of all game sound:
+// The ear of the scene (on the camera): positional sources are heard from its place, panned by its
+// right-hand side. The most recently enabled listener hears; with none, every sound plays flat.
+// Also the global pause of all game sound:
 //   AudioListener::pause = true;   // every source holds where it is
 //   AudioListener::pause = false;  // and continues from there
 // The flag belongs to the current engine's AudioSystem, so each engine (each test) starts unpaused.
@@ -15,6 +17,9 @@ public:
         operator bool() const;
     };
     static inline PauseFlag pause;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     FIELDS(AudioListener)
 };

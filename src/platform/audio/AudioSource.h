@@ -23,6 +23,11 @@ public:
     bool playOnAwake = true;          // Play when the source is enabled (object activated)
     bool mute = false;                // plays on, silently
     AudioGroup group = AudioGroup::Effects;
+    // Positional sound, heard from the enabled AudioListener: 0 plays flat (UI, music), 1 fully
+    // from the object's place (louder near, panned to its side); between, a blend of the two.
+    float spatialBlend = 0.f;  // 0..1
+    float minDistance = 1.f;   // metres, > 0: full loudness up to here
+    float maxDistance = 50.f;  // metres, > minDistance: silent from here on
 
     ~AudioSource() override;
 
@@ -44,7 +49,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    FIELDS(AudioSource, clip, loop, volume, priority, playOnAwake, mute, group)
+    FIELDS(AudioSource, clip, loop, volume, priority, playOnAwake, mute, group, spatialBlend, minDistance,
+           maxDistance)
     METHODS(AudioSource, Play, Stop, Pause, UnPause)
 
 private:

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/HeadlessAudioBackend.h"
 #include "platform/audio/SdlMixerBackend.h"
@@ -183,12 +184,44 @@ int AudioSystem::playingVoices() const {
     return n;
 }
 
-float AudioSystem::EffectiveVolume(const Voice& v) const {
+void AudioSystem::AddListener(AudioListener& listener) {
+    RemoveListener(listener);
+    listeners_.push_back(&listener);
+}
+
+void AudioSystem::RemoveListener(const AudioListener& listener) {
+    auto it = std::find(listeners_.begin(), listeners_.end(), &listener);
+    if (it != listeners_.end()) listeners_.erase(it);
+}
+
+AudioSystem::Placement AudioSystem::Place(const AudioSource& s) const {
+    const AudioListener* ear = listener();
+    float blend = std::isfinite(s.spatialBlend) ? std::clamp(s.spatialBlend, 0.f, 1.f) : 0.f;
+    if (!ear || blend == 0.f) return {};
+    const Transform& at = ear->transform();
+    const Vector3 offset = s.transform().position() - at.position();
+    const float d = glm::length(offset);
+    // Bad authored ranges fall back to the defaults rather than silencing or blowing up the sound.
+    float lo = std::isfinite(s.minDistance) && s.minDistance > 0.f ? s.minDistance : 1.f;
+    float hi = std::isfinite(s.maxDistance) && s.maxDistance > lo ? s.maxDistance : std::max(50.f, lo * 2.f);
+    // Inverse-distance fall-off past minDistance, eased to silence at maxDistance so the sound does
+    // not stop with a step.
+    float fall = d <= lo ? 1.f : d >= hi ? 0.f : (lo / d) * (hi - d) / (hi - lo);
+    Placement p;
+    p.gain = 1.f - blend + blend * fall;
+    if (d > 1e-4f) p.pan = blend * std::clamp(glm::dot(offset / d, at.right()), -1.f, 1.f);
+    return p;
+}
+
+float AudioSystem::EffectiveVolume(const Voice& v, float& pan) const {
+    pan = 0.f;
     if (!v.source) return 0.f;
     const AudioSource& s = *v.source;
     if (s.mute) return 0.f;
     float vol = std::isfinite(s.volume) ? std::clamp(s.volume, 0.f, 1.f) : 0.f;
-    return vol * v.volumeScale * Volume(s.group);
+    const Placement p = Place(s);
+    pan = p.pan;
+    return vol * v.volumeScale * Volume(s.group) * p.gain;
 }
 
 void AudioSystem::OnSdlEvent(const SDL_Event& e) {
@@ -220,7 +253,7 @@ void AudioSystem::PollInput() {
         // A channel that began mid-clip plays only the rest once; from here the whole clip repeats.
         if (v.channel >= 0 && v.fromOffset) {
             v.fromOffset = false;
-            backend_->Play(v.channel, *v.clip, 0.0, true, v.appliedVolume, v.appliedPaused);
+            backend_->Play(v.channel, *v.clip, 0.0, true, v.appliedVolume, v.appliedPan, v.appliedPaused);
         }
     }
 }
@@ -236,9 +269,10 @@ void AudioSystem::GiveChannel(Voice& v, int channel) {
     v.channel = channel;
     channelOwner_[size_t(channel)] = index;
     v.fromOffset = v.position > 0;
-    v.appliedVolume = EffectiveVolume(v);
+    v.appliedVolume = EffectiveVolume(v, v.appliedPan);
     v.appliedPaused = v.paused || paused();
-    backend_->Play(channel, *v.clip, v.position, v.loop && !v.fromOffset, v.appliedVolume, v.appliedPaused);
+    backend_->Play(channel, *v.clip, v.position, v.loop && !v.fromOffset, v.appliedVolume, v.appliedPan,
+                   v.appliedPaused);
 }
 
 void AudioSystem::AssignChannels() {
@@ -290,10 +324,15 @@ void AudioSystem::AssignChannels() {
     const bool allPaused = paused();
     for (auto& v : voices_) {
         if (!v.serial || v.channel < 0) continue;
-        float vol = EffectiveVolume(v);
+        float pan;
+        float vol = EffectiveVolume(v, pan);
         if (vol != v.appliedVolume) {
             v.appliedVolume = vol;
             backend_->SetVolume(v.channel, vol);
+        }
+        if (pan != v.appliedPan) {
+            v.appliedPan = pan;
+            backend_->SetPan(v.channel, pan);
         }
         bool p = v.paused || allPaused;
         if (p != v.appliedPaused) {

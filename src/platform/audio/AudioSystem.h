@@ -18,6 +18,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioListener;
 class AudioSource;
 
 class AudioSystem : public Service {
@@ -51,6 +52,20 @@ public:
     }
     void SetVolume(AudioGroup group, float volume);
 
+    // --- the ear of positional sound (AudioListener registers itself while enabled) ---
+    void AddListener(AudioListener& listener);
+    void RemoveListener(const AudioListener& listener);
+    const AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+
+    // Gain (0..1) and pan (-1..1) of a source heard by the current listener, before its volume and
+    // the player's settings: distance fades it between minDistance and maxDistance, direction pans it,
+    // both in proportion to spatialBlend.
+    struct Placement {
+        float gain = 1.f;
+        float pan = 0.f;
+    };
+    Placement Place(const AudioSource& source) const;
+
     // --- what has been played ---
     using PlayRecord = engine::PlayRecord;
     const PlayLog& plays() const { return plays_; }
@@ -80,6 +95,7 @@ private:
         double position = 0;  // seconds into the clip
         float volumeScale = 1;
         float appliedVolume = -1;
+        float appliedPan = 0;
         uint64_t serial = 0;  // start order; 0 when the slot is free
         int priority = 128;
         int channel = -1;
@@ -96,7 +112,8 @@ private:
     Voice* Find(uint64_t handle);
     const Voice* Find(uint64_t handle) const;
     void End(Voice& v);
-    float EffectiveVolume(const Voice& v) const;
+    // The gain the voice plays at and its pan, settings and listener included.
+    float EffectiveVolume(const Voice& v, float& pan) const;
     void AssignChannels();
     void GiveChannel(Voice& v, int channel);
 
@@ -105,6 +122,7 @@ private:
     std::vector<int> freeVoices_;
     std::vector<int> order_;          // scratch of AssignChannels
     std::vector<int> channelOwner_;   // voice index per channel, -1 idle
+    std::vector<AudioListener*> listeners_;  // enabled listeners, the latest last
     uint64_t nextSerial_ = 1;
     bool dirty_ = false;
     bool listenerPaused_ = false;

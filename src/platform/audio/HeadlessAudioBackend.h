@@ -17,7 +17,8 @@ public:
         const AudioClip* clip = nullptr;  // null when the channel is idle
         double offset = 0;                // seconds into the clip where the channel started
         bool repeat = false;
-        float volume = 0;
+        float volume = 0;                 // the gain the channel would play at, 0..1
+        float pan = 0;                    // -1 left .. 1 right
         bool paused = false;
         int starts = 0;  // how often the channel has been (re)started
     };
@@ -26,9 +27,11 @@ public:
     bool Open(std::string&) override { return true; }
     bool audible() const override { return false; }
     int channelCount() const override { return int(channels_.size()); }
-    void Play(int channel, const AudioClip& clip, double offset, bool repeat, float volume, bool paused) override;
+    void Play(int channel, const AudioClip& clip, double offset, bool repeat, float volume, float pan,
+              bool paused) override;
     void Stop(int channel) override;
     void SetVolume(int channel, float volume) override;
+    void SetPan(int channel, float pan) override;
     void SetPaused(int channel, bool paused) override;
 
 private:

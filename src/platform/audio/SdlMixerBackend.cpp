@@ -42,11 +42,19 @@ bool SdlMixerBackend::Open(std::string& error) {
     deviceChannels_ = ch;
     Mix_AllocateChannels(channels_);
     chunks_.assign(size_t(channels_), Mix_Chunk{});
+    panLevels_.assign(size_t(channels_), -1);
     open_ = true;
     return true;
 }
 
-void SdlMixerBackend::Play(int channel, const AudioClip& clip, double offset, bool repeat, float volume,
+void SdlMixerBackend::PanLevels(float pan, uint8_t& left, uint8_t& right) {
+    if (!std::isfinite(pan)) pan = 0.f;
+    pan = std::clamp(pan, -1.f, 1.f);
+    left = uint8_t(std::lround(255.f * std::min(1.f, 1.f - pan)));
+    right = uint8_t(std::lround(255.f * std::min(1.f, 1.f + pan)));
+}
+
+void SdlMixerBackend::Play(int channel, const AudioClip& clip, double offset, bool repeat, float volume, float pan,
                            bool paused) {
     if (!open_) return;
     // The mixer may still read this channel's chunk: halt before pointing it elsewhere.
@@ -63,6 +71,9 @@ void SdlMixerBackend::Play(int channel, const AudioClip& clip, double offset, bo
     c.volume = MIX_MAX_VOLUME;
     Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
     if (Mix_PlayChannel(channel, &c, repeat ? -1 : 0) < 0) return;
+    // After the start: a channel that ends drops its effects, panning included.
+    panLevels_[size_t(channel)] = -1;
+    SetPan(channel, pan);
     if (paused) Mix_Pause(channel);
 }
 
@@ -72,6 +83,18 @@ void SdlMixerBackend::Stop(int channel) {
 
 void SdlMixerBackend::SetVolume(int channel, float volume) {
     if (open_) Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+}
+
+void SdlMixerBackend::SetPan(int channel, float pan) {
+    if (!open_) return;
+    uint8_t left, right;
+    PanLevels(pan, left, right);
+    // The mixer registers and drops its panning effect as levels move between centre and side:
+    // tell it only of real changes. Full levels on both sides take the effect off (flat sounds pay nothing).
+    const int levels = left << 8 | right;
+    if (panLevels_[size_t(channel)] == levels && Mix_Playing(channel)) return;
+    panLevels_[size_t(channel)] = levels;
+    Mix_SetPanning(channel, left, right);
 }
 
 void SdlMixerBackend::SetPaused(int channel, bool paused) {

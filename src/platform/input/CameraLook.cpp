@@ -14,16 +14,24 @@ void CameraLook::OnEnable() {
 }
 
 void CameraLook::ResetLook() {
+    targetYaw_ = targetPitch_ = yaw_ = pitch_ = 0.f;
+    hasBase_ = true;
+    // The base is read when the look next turns the rig, not now: a rig reset and then moved onto
+    // a new mount in the same frame starts from the mount's rotation, not from where it was before.
+    rebase_ = true;
+}
+
+void CameraLook::TakeBase() {
     Vector3 e = transform().eulerAngles();
     baseYaw_ = e.y;
     basePitch_ = Mathf::DeltaAngle(0.f, e.x);  // -180..180, so limits read naturally
-    targetYaw_ = targetPitch_ = yaw_ = pitch_ = 0.f;
-    hasBase_ = true;
+    rebase_ = false;
 }
 
 void CameraLook::Update() {
     // A frozen game (pause, outcome panel) holds the view where it is.
     if (Time::timeScale <= 0.f) return;
+    if (rebase_) TakeBase();
     const InputLayer& input = LayerOf(layer);
     const float x = input.GetAxis(horizontalAxisName);
     const float y = input.GetAxis(verticalAxisName);
@@ -42,6 +50,7 @@ void CameraLook::Update() {
 void CameraLook::LateUpdate() { Apply(); }
 
 void CameraLook::Apply() {
+    if (rebase_) TakeBase();
     transform().SetRotation(Quat::Euler(basePitch_ + pitch_, baseYaw_ + yaw_, 0.f));
 }
 

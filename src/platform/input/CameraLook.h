@@ -33,7 +33,8 @@ public:
     void Update() override;
     void LateUpdate() override;
 
-    // Takes the rig's current rotation as the new base and clears the accumulated look angles.
+    // Clears the accumulated look angles; the rig's rotation when the look next runs (this frame's
+    // Update or LateUpdate) becomes the new base.
     void ResetLook();
     // Accumulated look angles from the base, degrees: as requested, and as shown after smoothing.
     float targetYaw() const { return targetYaw_; }
@@ -47,10 +48,12 @@ public:
 
 private:
     void Apply();
+    void TakeBase();
     float baseYaw_ = 0.f, basePitch_ = 0.f;  // degrees, the base rotation split into yaw and pitch
     float targetYaw_ = 0.f, targetPitch_ = 0.f;
     float yaw_ = 0.f, pitch_ = 0.f;
     bool hasBase_ = false;
+    bool rebase_ = false;  // a reset is waiting to read the base
 };
 
 }  // namespace engine
