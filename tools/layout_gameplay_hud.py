@@ -114,7 +114,9 @@ def main():
 
     # Objects of this tool: 7000-7099.
     objs[:] = [o for o in objs if not 7000 <= o['id'] < 7100]
-    player_controls = [o['id'] for o in objs if o.get('name') == 'PlayerControls']
+    # Every form's thumb controls: the groups' children, and the controls the forms share outside them.
+    player_controls = [o['id'] for o in objs if o.get('name') in ('PlayerControls', 'CarControls', 'DinoControls')]
+    shared_controls = [o['id'] for o in objs if o.get('name') in ('Joystick', 'TransformButtons') and o.get('parent') == 11]
     objs.append({'id': 7000, 'name': 'FrameRate', 'parent': 10,
                  'components': [rt((40, -300), (900, 300), (0, 1), pivot=(0, 1)),
                                 {'type': 'Text', 'text': '', 'fontSize': 28, 'alignment': 'UpperLeft',
@@ -123,7 +125,8 @@ def main():
                  'components': [{'type': 'EasyFramerateCounter', 'visible': False, 'keyCode': 'F3',
                                  'FramerateCounterText': 7000}]})
     objs.append({'id': 7002, 'name': 'LeftHandedLayout',
-                 'components': [{'type': 'LeftHandedLayout', 'roots': player_controls}]})
+                 'components': [{'type': 'LeftHandedLayout', 'roots': player_controls,
+                                 'controls': shared_controls}]})
 
     with open(PATH, 'w') as f:
         json.dump(scene, f, indent=1)

@@ -116,8 +116,13 @@ TEST(LeftHanded, MirrorsTheControlsAcrossTheScreen) {
     br->anchorMin = {0.1f, 0};
     br->anchorMax = {0.4f, 0};
     br->pivot = {0.25f, 0};
+    // A control outside the group, listed on its own (the joystick every form shares).
+    GameObject* shared = menukit::MenuTest::Element(s, "TransformButtons", canvas, {-170, -260}, {300, 140});
+    auto* tr = shared->GetComponent<RectTransform>();
+    tr->anchorMin = tr->anchorMax = {1, 1};
     auto* layout = s.CreateObject("LeftHandedLayout")->AddComponent<LeftHandedLayout>();
     layout->roots = {controls};
+    layout->controls = {shared};
 
     Settings::SetInt("LeftHanded", 0);
     te.Step();
@@ -133,6 +138,8 @@ TEST(LeftHanded, MirrorsTheControlsAcrossTheScreen) {
     EXPECT_NEAR(br->anchorMax.x, 0.9f, 1e-6f);
     EXPECT_FLOAT_EQ(br->pivot.x, 0.75f);
     EXPECT_FLOAT_EQ(br->anchoredPosition.x, -40.f);
+    EXPECT_NEAR(tr->screenRect().center().x, 170.f, 1e-3f) << "the listed control too";
+    EXPECT_FLOAT_EQ(cr->anchorMin.x, 0.f) << "the group itself stays";
     layout->Mirror();
     ui.Layout();
     EXPECT_NEAR(sr->screenRect().center().x, 250.f, 1e-3f) << "mirroring twice gives the original";

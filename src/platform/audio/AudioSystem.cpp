@@ -178,6 +178,17 @@ double AudioSystem::Position(uint64_t handle) const {
     return v ? v->position : 0.0;
 }
 
+bool AudioSystem::Heard(const AudioSource& source, float& gain, float& pan) const {
+    bool any = false;
+    for (auto& v : voices_)
+        if (v.serial && v.source == &source && v.channel >= 0 && (!any || v.appliedVolume > gain)) {
+            gain = v.appliedVolume;
+            pan = v.appliedPan;
+            any = true;
+        }
+    return any;
+}
+
 int AudioSystem::playingVoices() const {
     int n = 0;
     for (auto& v : voices_) n += v.serial != 0;

@@ -82,6 +82,9 @@ public:
     bool IsPlaying(uint64_t handle) const;    // started, not ended and not paused
     bool IsPlaying(const AudioSource& source) const;
     double Position(uint64_t handle) const;   // seconds into the clip; 0 when not playing
+    // What the loudest of the source's voices on a mixing channel was last given: gain 0..1 with
+    // every volume and the listener applied, and pan -1..1. False when none of them has a channel.
+    bool Heard(const AudioSource& source, float& gain, float& pan) const;
 
     // --- frame hooks ---
     void OnSdlEvent(const SDL_Event& e) override;

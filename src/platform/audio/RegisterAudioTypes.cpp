@@ -3,7 +3,11 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ScriptHooks.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace engine {
@@ -13,6 +17,27 @@ void RegisterAudioTypes() {
     TypeRegistry::RegisterComponent<AudioListener>();
     Assets::RegisterLoader<AudioClip>([](const std::string& contentPath, const std::string& fullPath) {
         return AudioClip::LoadFile(fullPath, Assets::DisplayPath(contentPath));
+    });
+    // `dump PATH` and `tree` show what an object's sources play and how loud each is heard, so a
+    // script can check the volume settings and positional sound end to end.
+    ScriptHooks::RegisterDescriber([](const GameObject& g, nlohmann::ordered_json& out) {
+        const AudioSystem* system = Engine::HasCurrent() ? Engine::Current().FindService<AudioSystem>() : nullptr;
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto& c : g.components()) {
+            const auto* s = dynamic_cast<const AudioSource*>(c.get());
+            if (!s) continue;
+            nlohmann::ordered_json j;
+            j["clip"] = s->clip ? (Assets::PathOf(s->clip.get()).empty() ? s->clip->name : Assets::PathOf(s->clip.get()))
+                                : std::string();
+            j["playing"] = s->isPlaying();
+            float gain = 0.f, pan = 0.f;
+            if (system && system->Heard(*s, gain, pan)) {
+                j["gain"] = gain;
+                j["pan"] = pan;
+            }
+            list.push_back(std::move(j));
+        }
+        if (!list.empty()) out["audio"] = std::move(list);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TouchCommand.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiRenderer.h"
 
@@ -117,6 +118,7 @@ void RegisterUiTypes() {
     Assets::RegisterLoader<Sprite>([](const std::string&, const std::string& full) { return Sprite::LoadFile(full); });
     ScriptHooks::RegisterCommand("click", Click);
     ScriptHooks::RegisterCommand("tap", Tap);
+    RegisterTouchCommand();
     ScriptHooks::RegisterDescriber(DescribeUi);
 }
 
