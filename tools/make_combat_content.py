@@ -65,7 +65,8 @@ def extend_rig(objs, ids, scene):
             dict(collider, isTrigger=True, center=centre),
             {"type": "HitBoxDamage", "Type": part, "DamageAmount": damage, "LayerNumber": ENEMY_LAYER,
              "ImpactSound": box},
-            {"type": "AudioSource", "clip": "sounds/%s.wav" % sound, "playOnAwake": False, "volume": 0.8}]))
+            {"type": "AudioSource", "clip": "sounds/%s.wav" % sound, "playOnAwake": False, "volume": 0.8,
+             "spatialBlend": 1, "minDistance": 6, "maxDistance": 60}]))
     # The sword's streak: a ribbon at the blade's middle, switched by the strikes' animation events.
     trail = ids["SwordTrail"]
     objs.append(_obj(trail, "SwordTrail", ids["Sword"], position=[0, 0.7, 0], components=[
@@ -112,7 +113,8 @@ def scene_objects():
          "shape": {"shape": "Sphere", "radius": 0.05}, "gravityModifier": 0.6, "sizeOverLifetime": True,
          "sizeStart": 1, "sizeEnd": 0, "colorOverLifetime": True, "colorStart": "#ffffff", "colorEnd": "#ff400000",
          "materialAsset": "models/robots/Gun.gltf#Glow", "castShadows": False},
-        {"type": "AudioSource", "clip": "sounds/bullet_impact.wav", "playOnAwake": False, "volume": 0.6}])]
+        {"type": "AudioSource", "clip": "sounds/bullet_impact.wav", "playOnAwake": False, "volume": 0.6,
+         "spatialBlend": 1, "minDistance": 5, "maxDistance": 80}])]
 
 
 def _fill(ids, name, parent):

@@ -567,7 +567,8 @@ def effect_templates():
                       maxParticles=60, emission=burst(int(30 * size) + 10), shape={"shape": "Sphere", "radius": 0.4 * size},
                       sizeOverLifetime=True, sizeStart=0.6, sizeEnd=1.6, colorOverLifetime=True,
                       colorStart=[1, 1, 1, 1], colorEnd=[1, 0.3, 0.1, 0]),
-            {"type": "AudioSource", "clip": sound, "playOnAwake": True, "volume": 0.9},
+            {"type": "AudioSource", "clip": sound, "playOnAwake": True, "volume": 0.9, "spatialBlend": 1,
+             "minDistance": 10, "maxDistance": 150},
             {"type": "TimedRelease", "LifeTime": lifetime}])]
         if smoke:
             objs.append(obj(2, "Smoke", [
@@ -637,7 +638,8 @@ def car_explosion(id_, parent, y=1.0):
         particles("Fire", duration=0.6, startLifetime=0.8, startSpeed=7, startSize=3.0, maxParticles=70,
                   emission=burst(45), shape={"shape": "Sphere", "radius": 0.8}, sizeOverLifetime=True,
                   sizeStart=0.6, sizeEnd=1.8, colorOverLifetime=True, colorStart=[1, 1, 1, 1], colorEnd=[1, 0.25, 0.1, 0]),
-        {"type": "AudioSource", "clip": "sounds/explosion.wav", "playOnAwake": True},
+        {"type": "AudioSource", "clip": "sounds/explosion.wav", "playOnAwake": True, "spatialBlend": 1,
+         "minDistance": 12, "maxDistance": 160},
         {"type": "SphereCollider", "isTrigger": True, "radius": 6.0},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "CollisionCheck"}], parent=parent, position=[0, y, 0], active=False),

@@ -698,7 +698,8 @@ def car_template():
             {"type": "VehicleController", "maxEngineForce": 3200, "maxBrakeForce": 120, "maxSteerAngle": 32,
              "wheelRadius": 0.4, "axleHalfWidth": 0.9, "frontAxle": 1.3, "rearAxle": -1.3, "frictionSlip": 2.4,
              "rollInfluence": 0.05, "wheelModels": [3, 4, 5, 6]},
-            {"type": "AudioSource", "playOnAwake": False, "volume": 0.6},
+            {"type": "AudioSource", "playOnAwake": False, "volume": 0.6, "spatialBlend": 1, "minDistance": 8,
+             "maxDistance": 80},
             {"type": "HealthManager", "Car": True, "playerHealth": 100, "MaxHealth": 100, "blast": 7,
              "damageSound": "sounds/player_hurt.wav"},
             {"type": "WaterCollision", "coin": "sounds/coin.wav", "hp": "sounds/health_pack.wav"},
@@ -713,7 +714,8 @@ def car_template():
             {"type": "MeshRenderer", "mesh": FORMS + "Car.gltf#Wheel", "materialAssets": materials_of(wheel, FORMS + "Car.gltf")}]})
     # The car's blast: a fireball, sparks and smoke with the bang, shown when the car dies.
     car.append({"id": 7, "name": "Blast", "parent": 1, "active": False, "components": [
-        {"type": "AudioSource", "clip": "sounds/explosion.wav", "playOnAwake": True}]})
+        {"type": "AudioSource", "clip": "sounds/explosion.wav", "playOnAwake": True, "spatialBlend": 1,
+         "minDistance": 12, "maxDistance": 160}]})
     car.append(particles("Fireball", 7, 8, "Fireball", duration=1.0, looping=False, startLifetime=0.9, startSpeed=6,
                          startSize=2.2, maxParticles=80, emission={"rateOverTime": 0, "bursts": [{"time": 0, "count": 60}]},
                          shape={"shape": "Sphere", "radius": 1.0}, sizeOverLifetime=True, sizeStart=0.6, sizeEnd=1.6,
@@ -757,7 +759,8 @@ def switch_template(name, model):
         # and above as the robot's camera stood.
         {"id": 3, "name": "SwitchCamera", "tag": "MainCamera", "parent": 1, "position": [2.2, 3.4, -7.0],
          "rotation": [18, -14, 0], "components": [
-             {"type": "Camera", "fieldOfView": 55, "farClipPlane": 400, "backgroundColor": [0.55, 0.7, 0.9, 1]}]},
+             {"type": "Camera", "fieldOfView": 55, "farClipPlane": 400, "backgroundColor": [0.55, 0.7, 0.9, 1]},
+             {"type": "AudioListener"}]},
     ])
 
 
@@ -767,7 +770,9 @@ def camera_template(name, distance, height, angle, fov):
             {"type": "FollowCamera", "smooth": 0.25, "distance": distance, "height": height, "Angle": angle}]},
         {"id": 2, "name": "CameraPivot", "parent": 1},
         {"id": 3, "name": name.replace("Camera", " Camera"), "tag": "MainCamera", "parent": 2, "components": [
-            {"type": "Camera", "fieldOfView": fov, "farClipPlane": 400, "backgroundColor": [0.55, 0.7, 0.9, 1]}]},
+            {"type": "Camera", "fieldOfView": fov, "farClipPlane": 400, "backgroundColor": [0.55, 0.7, 0.9, 1]},
+            # Each form's camera is the ear while it is the view.
+            {"type": "AudioListener"}]},
     ])
 
 
@@ -1049,7 +1054,10 @@ def stomp(robot):
                   active=False),
         {"id": 5702, "name": "StompBlast", "parent": robot, "active": False, "layer": IGNORE_RAYCAST,
          "position": [0, 0.5, 0],
-         "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 3.5}, {"type": "FireDamage", "damage": 40}]},
+         "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 3.5}, {"type": "FireDamage", "damage": 40},
+                        # The boom of the landing: plays each time the blast comes on.
+                        {"type": "AudioSource", "clip": "sounds/stomp.wav", "playOnAwake": True, "volume": 0.9,
+                         "spatialBlend": 1, "minDistance": 8, "maxDistance": 90}]},
     ]
 
 

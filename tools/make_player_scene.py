@@ -9,7 +9,8 @@
   content/sprites/player/*.png       the controls' round sprites
 
 Deterministic: the same files every run. Run from the repository root, in this order:
-  python3 tools/make_robots.py && python3 tools/make_gameplay_world.py && python3 tools/make_player_scene.py \
+  python3 tools/make_robots.py && python3 tools/make_gameplay_world.py && python3 tools/make_atmosphere.py \
+    && python3 tools/make_player_scene.py \
     && python3 tools/make_forms.py
 (make_forms.py wires the car and dino forms into the robot's objects written here).
 """
@@ -26,6 +27,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(ROOT, "content")
 SCENE = os.path.join(CONTENT, "scenes", "GamePlay.json")
 ID_RANGE = range(3000, 4000)
+SCORE_BACKING = 3299  # a fixed id, so adding it moved no other control's id
 CONTROLS_PANEL = 11   # the scene's "Controls" panel: hidden by the level controller at the outcome
 CANVAS = 10
 ROBOTS = 4
@@ -152,7 +154,8 @@ def robot_rig(ids, scene):
          "Red": "#ff3030", "Green": "#50ff60"},
         {"type": "IKControl", "LeftHandIK": {"PositionWeight": 1, "RotationWeight": 0.6, "Target": ids["LeftHandIK"]},
          "RightHandIK": {"PositionWeight": 1, "RotationWeight": 0.6, "Target": ids["RightHandIK"]}},
-        {"type": "AudioSource", "playOnAwake": False},
+        # Footsteps and the gun, heard from the robot (a few metres from the camera: full and a little panned).
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 6, "maxDistance": 60},
     ])
     objs = [
         player,
@@ -282,10 +285,15 @@ def controls(ids, player):
          "raycastTarget": False}]))
     out.append(obj(ids["CrossHair"], "CrossHair", P, active=False, components=[
         rect((0, 0), (90, 90)), image("#50ff60", "CrossHair", raycast=False)]))
+    # A dark plate behind the score target: pale yellow text alone vanishes against a bright sky.
+    out.append(obj(SCORE_BACKING, "ScoreBacking", P, components=[
+        dict(rect((0, -90), (640, 52), (0.5, 1)), pivot=[0.5, 1]), image("#0d1520b8", raycast=False),
+        {"type": "OrientationPlacement", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+         "anchoredPosition": [28, -286], "sizeDelta": [724, 52]}]))
     out.append(obj(ids["ScoreInstruction"], "ScoreInstruction", P, components=[
         # Under the score at the top centre; on a portrait screen left-aligned under the health bar.
         dict(rect((0, -94), (580, 44), (0.5, 1)), pivot=[0.5, 1]),
-        {"type": "Text", "text": "", "fontSize": 30, "alignment": "MiddleCenter", "color": "#ffe082",
+        {"type": "Text", "text": "", "fontSize": 30, "alignment": "MiddleCenter", "color": "#ffe36e",
          "raycastTarget": False},
         {"type": "OrientationPlacement", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
          "anchoredPosition": [40, -290], "sizeDelta": [700, 44]}]))

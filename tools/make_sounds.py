@@ -3,7 +3,8 @@
 
 Run from anywhere: python3 tools/make_sounds.py [OUTPUT_DIR]. The output is the same on every run
 (fixed seed), so regenerating leaves the committed files unchanged unless this script changed.
-Loops (engine_loop, menu_music, gunfire_loop) hold a whole number of cycles / bars and end where they begin.
+Loops (engine_loop, menu_music, gameplay_music, gunfire_loop) hold a whole number of cycles / bars and
+end where they begin. Each sound is normalised to 0.8 of full scale, so none clips.
 """
 import math
 import os
@@ -151,22 +152,121 @@ def engine_loop(rng):
     return buf
 
 
-def menu_music(rng):
-    # Four bars of 2 s (120 beats per minute): C, A minor, F, G; bass on the beats, an arpeggio on
-    # eighths. Every note ends inside its slot, so the loop closes without a click.
-    bar = 2.0
-    beat = bar / 4
-    buf = [0.0] * seconds(4 * bar)
-    chords = [["C3", "C4", "E4", "G4"], ["A2", "A3", "C4", "E4"], ["F2", "F3", "A3", "C4"], ["G2", "G3", "B3", "D4"]]
+def drum_kick():
+    """A bass drum: a sine falling from 130 to 45 Hz under a click."""
+    n = seconds(0.3)
+    out, ph = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        ph += (45 + 85 * math.exp(-t / 0.03)) / RATE
+        out.append(math.sin(2 * math.pi * ph) * math.exp(-t / 0.12) * min(1.0, (0.3 - t) / 0.02))
+    return out
+
+
+def drum_snare(rng):
+    """A snare: a body tone under a bright burst of noise."""
+    buf = [0.0] * seconds(0.2)
+    n = seconds(0.2)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    bright = [x - y for x, y in zip(noise, lowpass(noise, 1200))]
+    mix_into(buf, [v * e for v, e in zip(bright, env_exp(n, 0.05))], 0, 0.7)
+    mix_into(buf, tone(190, 0.12, "triangle", attack=0.001, decay=0.04), 0, 0.5)
+    return buf
+
+
+def drum_hat(rng, length=0.05):
+    n = seconds(length)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    thin = [x - y for x, y in zip(noise, lowpass(noise, 6000))]
+    return [v * e for v, e in zip(thin, env_exp(n, length / 3))]
+
+
+def song(rng, bpm, chords, hook, bass_pattern, kick_steps, snare_steps, hat_steps, lead="square", pad_gain=0.16):
+    """A loop of len(chords) bars of 4/4 at `bpm`: a chord pad per bar, a bass line on eighths, drums on
+    sixteenth-note steps (0..15 per bar) and a hook melody of (step, length in steps, note) per bar.
+    Every note ends inside the loop, so it closes without a click."""
+    step = 60.0 / bpm / 4  # a sixteenth, seconds
+    bar = 16 * step
+    total = seconds(len(chords) * bar)
+    buf = [0.0] * total
+    kick, snare = drum_kick(), drum_snare(rng)
+    hats = [drum_hat(rng), drum_hat(rng, 0.12)]
     for b, chord in enumerate(chords):
         start = b * bar
-        for k in range(4):
-            mix_into(buf, tone(note(chord[0]), beat * 0.9, "triangle", decay=0.3, release=0.05),
-                     seconds(start + k * beat), 0.5)
-        arp = [chord[1], chord[2], chord[3], chord[2]] * 2
-        for k, name in enumerate(arp):
-            mix_into(buf, tone(note(name) * 2, beat / 2 * 0.85, "sine", decay=0.12, release=0.02),
-                     seconds(start + k * beat / 2), 0.3)
+        # Pad: the chord's upper notes, soft attack and release inside the bar.
+        for name in chord[1:]:
+            pad = tone(note(name), bar * 0.96, "triangle", attack=0.08, release=0.25)
+            mix_into(buf, lowpass(pad, 1800), seconds(start), pad_gain)
+        # Bass: the chord's root, an octave jump on the off-beats of the pattern.
+        for k, jump in enumerate(bass_pattern):
+            if jump is None:
+                continue
+            f = note(chord[0]) * (2 if jump else 1)
+            b_note = tone(f, step * 1.8, "saw", attack=0.003, decay=0.18, release=0.02)
+            mix_into(buf, lowpass(b_note, 700), seconds(start + 2 * k * step), 0.42)
+        for k in kick_steps:
+            mix_into(buf, kick, seconds(start + k * step), 0.9)
+        for k in snare_steps:
+            mix_into(buf, snare, seconds(start + k * step), 0.55)
+        for k in hat_steps:
+            mix_into(buf, hats[1 if k % 8 == 6 else 0], seconds(start + k * step), 0.22)
+        for at, length, name in hook[b % len(hook)]:
+            n = tone(note(name), length * step * 0.92, lead, attack=0.005, decay=0.35, release=0.03)
+            mix_into(buf, lowpass(n, 3200), seconds(start + at * step), 0.2)
+    return buf[:total]
+
+
+def menu_music(rng):
+    # 8 bars at 104 beats per minute in C major: an easy, bouncy theme for browsing the menus.
+    chords = [["C2", "C4", "E4", "G4"], ["A1", "A3", "C4", "E4"], ["F1", "F3", "A3", "C4"], ["G1", "G3", "B3", "D4"]] * 2
+    hook = [[(0, 2, "E5"), (2, 2, "G5"), (4, 4, "C6"), (10, 2, "B5"), (12, 4, "G5")],
+            [(0, 3, "A5"), (4, 2, "G5"), (6, 2, "E5"), (8, 6, "C5")],
+            [(0, 2, "F5"), (2, 2, "A5"), (4, 4, "C6"), (10, 2, "A5"), (12, 4, "F5")],
+            [(0, 4, "G5"), (4, 2, "F5"), (6, 2, "D5"), (8, 6, "B4")],
+            [(0, 2, "E5"), (2, 2, "G5"), (4, 4, "C6"), (10, 2, "D6"), (12, 4, "E6")],
+            [(0, 3, "C6"), (4, 2, "B5"), (6, 2, "A5"), (8, 6, "E5")],
+            [(0, 2, "F5"), (2, 2, "E5"), (4, 4, "D5"), (10, 2, "C5"), (12, 4, "A4")],
+            [(0, 4, "B4"), (4, 4, "D5"), (8, 6, "G5")]]
+    return song(rng, 104, chords, hook, [False, True, False, True, False, True, False, True],
+                kick_steps=[0, 8], snare_steps=[4, 12], hat_steps=[2, 6, 10, 14], lead="triangle", pad_gain=0.2)
+
+
+def gameplay_music(rng):
+    # 8 bars at 132 beats per minute in A minor: driving four-on-the-floor drums, a pumping bass and a
+    # square-wave hook, for the fights.
+    chords = [["A1", "A3", "C4", "E4"], ["A1", "A3", "C4", "E4"], ["F1", "F3", "A3", "C4"], ["G1", "G3", "B3", "D4"],
+              ["D2", "D3", "F3", "A3"], ["A1", "A3", "C4", "E4"], ["E2", "E3", "G#3", "B3"], ["E2", "E3", "G#3", "B3"]]
+    hook = [[(0, 2, "A4"), (3, 1, "A4"), (4, 2, "C5"), (6, 2, "E5"), (8, 3, "D5"), (12, 4, "C5")],
+            [(0, 2, "E5"), (3, 1, "E5"), (4, 2, "D5"), (6, 2, "C5"), (8, 6, "A4")],
+            [(0, 2, "F5"), (3, 1, "F5"), (4, 2, "E5"), (6, 2, "C5"), (8, 6, "A4")],
+            [(0, 2, "G5"), (2, 2, "F5"), (4, 2, "E5"), (6, 2, "D5"), (8, 6, "B4")],
+            [(0, 2, "D5"), (3, 1, "D5"), (4, 2, "F5"), (6, 2, "A5"), (8, 3, "G5"), (12, 4, "F5")],
+            [(0, 2, "E5"), (3, 1, "E5"), (4, 2, "C5"), (6, 2, "A4"), (8, 6, "E5")],
+            [(0, 2, "B4"), (2, 2, "D5"), (4, 2, "E5"), (6, 2, "G#5"), (8, 6, "B5")],
+            [(0, 4, "G#5"), (4, 4, "E5"), (8, 4, "B4"), (12, 2, "G#4")]]
+    return song(rng, 132, chords, hook, [False, True, False, True, False, True, True, True],
+                kick_steps=[0, 4, 8, 12], snare_steps=[4, 12], hat_steps=[2, 6, 10, 14, 15])
+
+
+def countdown_tick(rng):
+    """The last seconds of a level's clock: a short wooden tick."""
+    buf = [0.0] * seconds(0.09)
+    mix_into(buf, tone(2100, 0.05, "sine", attack=0.0005, decay=0.008), 0, 0.8)
+    mix_into(buf, noise_burst(rng, 0.02, 5000, 0.004), 0, 0.4)
+    return buf
+
+
+def stomp(rng):
+    """The robot landing hard: a deep boom and a scatter of grit."""
+    buf = [0.0] * seconds(0.9)
+    n = seconds(0.9)
+    out, ph = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        ph += (32 + 60 * math.exp(-t / 0.06)) / RATE
+        out.append(math.sin(2 * math.pi * ph) * math.exp(-t / 0.25) * min(1.0, (0.9 - t) / 0.05))
+    mix_into(buf, out, 0, 1.0)
+    mix_into(buf, noise_burst(rng, 0.6, 900, 0.15), 0, 0.6)
     return buf
 
 
@@ -355,6 +455,9 @@ SOUNDS = {
     "lose": lose,
     "engine_loop": engine_loop,
     "menu_music": menu_music,
+    "gameplay_music": gameplay_music,
+    "countdown_tick": countdown_tick,
+    "stomp": stomp,
     "punch": punch,
     "kick": kick,
     "sword_swing": sword_swing,

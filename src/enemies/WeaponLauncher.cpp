@@ -28,6 +28,10 @@ void WeaponLauncher::Start() {
     if (!audio_) {
         audio_ = gameObject().AddComponent<AudioSource>();
         audio_->playOnAwake = false;
+        // A gun is heard from where it fires: far-off enemies are faint and come from their side.
+        audio_->spatialBlend = 1.f;
+        audio_->minDistance = kShotMinDistance;
+        audio_->maxDistance = kShotMaxDistance;
     }
     if (Missile) {
         Missile->Compile();

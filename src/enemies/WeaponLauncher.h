@@ -64,6 +64,10 @@ public:
     engine::Ref<engine::GameObject> AimObject;
     int currentOuter = 0;                             // next muzzle point
 
+    // Fall-off of the shots' sound when the launcher brings its own source, metres.
+    static constexpr float kShotMinDistance = 6.f;
+    static constexpr float kShotMaxDistance = 90.f;
+
     void Start() override;
     void FixedUpdate() override;
     void Update() override;

@@ -122,6 +122,38 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+const char* const kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+out vec3 vFar;
+void main() {
+    // Vertices 0, 1, 2 make a triangle that covers clip space; it sits on the far plane.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vFar = far.xyz / far.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uSkyTop;      // linear
+uniform vec3 uSkyHorizon;  // linear
+uniform vec3 uSkyGround;   // linear
+uniform vec3 uSunDir;      // towards the sun
+uniform vec3 uSunColor;    // linear, 0 without a light
+in vec3 vFar;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(vFar - uCameraPos);
+    vec3 c;
+    if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(d.y, 0.6));
+    else c = mix(uSkyHorizon, uSkyGround, clamp(-d.y * 6.0, 0.0, 1.0));
+    float s = max(dot(d, uSunDir), 0.0);
+    c += uSunColor * (pow(s, 400.0) * 1.5 + pow(s, 12.0) * 0.18);
+    fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
 const char* const kEffectVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;

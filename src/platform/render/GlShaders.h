@@ -15,6 +15,10 @@ extern const char* const kSurfaceFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 // Trails, lines and particles: world-space vertices with colours, unlit, fogged.
+// The sky: one triangle over the whole view, coloured by the direction each pixel looks in.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
 

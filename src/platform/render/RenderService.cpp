@@ -78,6 +78,9 @@ struct RenderService::Gpu {
     int shadowFilter = 0x2601;  // GL_LINEAR, as made
     GLuint instanceVbo = 0;
     GLuint effectVao = 0, effectVbo = 0;
+    GLuint sky = 0, skyVao = 0;  // the sky program and the empty vertex array its triangle needs
+    GLint skyInvViewProj = -1, skyCameraPos = -1, skyTop = -1, skyHorizon = -1, skyGround = -1, skySunDir = -1,
+          skySunColor = -1;
     struct MeshEntry {
         std::weak_ptr<Mesh> owner;
         unsigned version = 0;
@@ -143,6 +146,8 @@ void RenderService::ReleaseGl() {
     glDeleteTextures(1, &g.paletteTex);
     glDeleteBuffers(1, &g.paletteVbo);
     glDeleteProgram(g.effect);
+    glDeleteProgram(g.sky);
+    glDeleteVertexArrays(1, &g.skyVao);
     *gpu_ = Gpu();
 }
 
@@ -155,7 +160,8 @@ bool RenderService::Init() {
     g.effect = gl::BuildProgram(gl::kEffectVertex, gl::kEffectFragment, &log);
     g.skinnedSurface = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log, gl::kSkinned);
     g.skinnedShadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log, gl::kSkinned);
-    if (!g.surface || !g.shadow || !g.effect || !g.skinnedSurface || !g.skinnedShadow) {
+    g.sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &log);
+    if (!g.surface || !g.shadow || !g.effect || !g.skinnedSurface || !g.skinnedShadow || !g.sky) {
         Log::Error("renderer: cannot build the shaders: " + log);
         return false;
     }
@@ -181,6 +187,14 @@ bool RenderService::Init() {
     g.shadowViewProj = glGetUniformLocation(g.shadow, "uLightViewProj");
     g.skinnedShadowViewProj = glGetUniformLocation(g.skinnedShadow, "uLightViewProj");
     g.skinnedShadowPalette = glGetUniformLocation(g.skinnedShadow, "uJointPalette");
+    g.skyInvViewProj = glGetUniformLocation(g.sky, "uInvViewProj");
+    g.skyCameraPos = glGetUniformLocation(g.sky, "uCameraPos");
+    g.skyTop = glGetUniformLocation(g.sky, "uSkyTop");
+    g.skyHorizon = glGetUniformLocation(g.sky, "uSkyHorizon");
+    g.skyGround = glGetUniformLocation(g.sky, "uSkyGround");
+    g.skySunDir = glGetUniformLocation(g.sky, "uSunDir");
+    g.skySunColor = glGetUniformLocation(g.sky, "uSunColor");
+    glGenVertexArrays(1, &g.skyVao);
     // Texture units: 0 the material's, 1 the shadow map, 2 the joint palette.
     for (auto [program, u] : {std::pair{g.surface, &g.su}, std::pair{g.skinnedSurface, &g.ssu}}) {
         glUseProgram(program);
@@ -673,6 +687,7 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
 
     Matrix4 viewProj = cam.viewProjection();
     Vector3 eye = cam.transform().position();
+    if (rs.sky && cam.clearColor) DrawSky(rs, viewProj, eye);
     CollectMeshes(viewProj, eye, cam.cullingMask, false);
     // By material and mesh for batching; near to far inside a batch, so the depth test rejects
     // hidden fragments before they are shaded (what software GL spends most of its time on).
@@ -714,6 +729,31 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     DrawEffects(cam);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void RenderService::DrawSky(const RenderSettings& rs, const Matrix4& viewProj, const Vector3& eye) {
+    Gpu& g = *gpu_;
+    const Matrix4 inv = glm::inverse(viewProj);
+    const Vector4 top = Linear(rs.skyTopColor), horizon = Linear(rs.skyHorizonColor), ground = Linear(rs.skyGroundColor);
+    const Vector3 sun = -g.lightDir;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(g.sky);
+    glUniformMatrix4fv(g.skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3f(g.skyCameraPos, eye.x, eye.y, eye.z);
+    glUniform3f(g.skyTop, top.x, top.y, top.z);
+    glUniform3f(g.skyHorizon, horizon.x, horizon.y, horizon.z);
+    glUniform3f(g.skyGround, ground.x, ground.y, ground.z);
+    glUniform3f(g.skySunDir, sun.x, sun.y, sun.z);
+    glUniform3f(g.skySunColor, g.lightColor.x, g.lightColor.y, g.lightColor.z);
+    glBindVertexArray(g.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    stats_.triangles += 1;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
 }
 
 void RenderService::BuildEffectGeometry(Renderer& r, const Camera& cam) {

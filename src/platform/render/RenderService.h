@@ -1,7 +1,8 @@
 // The GL renderer: a global service installed by windowed runs only (headless runs have none, the
 // components keep their state all the same). Render(), in frame step 8, draws the loaded scenes
 // through each enabled camera: a shadow map for the main directional light (not at the lowest
-// quality level), opaque meshes sorted by material and instanced by mesh, then transparent meshes,
+// quality level), the sky gradient when the scene has one, opaque meshes sorted by material and
+// instanced by mesh, then transparent meshes,
 // trails, lines and particles back to front.
 // Afterwards it leaves GL as the UI services expect it: framebuffer 0, full viewport, no depth test,
 // no culling, no blending, no program bound.
@@ -21,6 +22,7 @@ class Camera;
 class Material;
 class Mesh;
 class Renderer;
+class RenderSettings;
 class Scene;
 class Texture2D;
 
@@ -78,6 +80,8 @@ private:
     void CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters);
     void DrawBatches(std::vector<DrawItem>& items, bool shadowPass);
     void DrawEffects(const Camera& cam);
+    // The scene's sky gradient behind everything (depth untouched), when its settings turn it on.
+    void DrawSky(const RenderSettings& rs, const Matrix4& viewProj, const Vector3& eye);
     void BuildEffectGeometry(Renderer& r, const Camera& cam);
     bool InLoadedScene(const Renderer& r) const;
     unsigned MeshVao(const Mesh& m, std::shared_ptr<Mesh>* owner);

@@ -29,6 +29,13 @@ RenderSettings::RenderSettings(Scene& scene) {
     }
     if (r.contains("ambient") && !ReadRgb(r["ambient"], ambientLight)) bad("ambient");
     if (r.contains("fogColor") && !ReadRgb(r["fogColor"], fogColor)) bad("fogColor");
+    if (r.contains("skyTop") && !ReadRgb(r["skyTop"], skyTopColor)) bad("skyTop");
+    if (r.contains("skyHorizon") && !ReadRgb(r["skyHorizon"], skyHorizonColor)) bad("skyHorizon");
+    if (r.contains("skyGround") && !ReadRgb(r["skyGround"], skyGroundColor)) bad("skyGround");
+    if (r.contains("sky")) {
+        if (r["sky"].is_boolean()) sky = r["sky"].get<bool>();
+        else bad("sky");
+    }
     if (r.contains("fog")) {
         if (r["fog"].is_boolean()) fog = r["fog"].get<bool>();
         else bad("fog");

@@ -29,7 +29,9 @@ TEST(AudioClip, ReadsTheGeneratedGameSoundsWithTheirLengths) {
         const char* file;
         double seconds;
     } cases[] = {{"click", 0.035}, {"coin", 0.34}, {"hit", 0.16},         {"explosion", 1.3},
-                 {"win", 1.1},     {"lose", 1.4},  {"engine_loop", 1.0}, {"menu_music", 8.0}};
+                 {"win", 1.1},     {"lose", 1.4},  {"engine_loop", 1.0},
+                 // eight bars of 4/4: at 104 and 132 beats per minute
+                 {"menu_music", 8 * 4 * 60.0 / 104}, {"gameplay_music", 8 * 4 * 60.0 / 132}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.file);
         auto clip = AudioClip::LoadFile(testkit::RepoContentDir() + "/sounds/" + c.file + ".wav");

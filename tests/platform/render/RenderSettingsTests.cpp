@@ -20,6 +20,20 @@ TEST_F(RenderTest, SceneSettingsGiveAmbientAndFogAndBadValuesKeepTheDefaults) {
     EXPECT_TRUE(log.Contains("[warning] scene \"Test\": render setting \"fogEnd\" is not valid; the default stands"));
 }
 
+TEST_F(RenderTest, TheSkyGradientIsOffUnlessTheSceneAsksAndTakesItsThreeColours) {
+    EXPECT_FALSE(scene().GetService<RenderSettings>().sky) << "cameras clear to their own colour by default";
+    testkit::LogCapture log;
+    engine::Scene& other = engine::Engine::Current().scenes().CreateScene("Sky");
+    other.settings()["render"] = {{"sky", true}, {"skyTop", {0.1, 0.3, 0.9}}, {"skyHorizon", {0.8, 0.85, 0.9, 1}},
+                                  {"skyGround", "grey"}};
+    const RenderSettings& rs = other.GetService<RenderSettings>();
+    EXPECT_TRUE(rs.sky);
+    EXPECT_EQ(rs.skyTopColor, (Color{0.1f, 0.3f, 0.9f, 1.f}));
+    EXPECT_EQ(rs.skyHorizonColor, (Color{0.8f, 0.85f, 0.9f, 1.f}));
+    EXPECT_EQ(rs.skyGroundColor, RenderSettings(scene()).skyGroundColor) << "a bad colour keeps the default";
+    EXPECT_TRUE(log.Contains("[warning] scene \"Sky\": render setting \"skyGround\" is not valid; the default stands"));
+}
+
 TEST_F(RenderTest, ScreenshotCommandAnswersThatHeadlessRunsCannotTakeOne) {
     const ScriptHooks::Command* cmd = ScriptHooks::FindCommand("screenshot");
     ASSERT_NE(cmd, nullptr);
