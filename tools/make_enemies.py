@@ -546,6 +546,11 @@ ENEMY_SIDE = ["Enemy", "EnemyCar"]
 
 
 def template(name, objects):
+    for o in objects:
+        comps = o.get("components", [])
+        # Whatever can be hurt glows for a moment when struck (HitFlash hears the same "ReceiveDamage").
+        if any(c["type"] == "EnemyHealthManager" for c in comps) and not any(c["type"] == "HitFlash" for c in comps):
+            comps.append({"type": "HitFlash"})
     write_json("templates/enemies/%s.json" % name, {"objects": objects})
 
 

@@ -185,8 +185,8 @@ def robot_rig(ids, scene):
                         {"type": "ModelInstance", "model": "models/robots/Sword.gltf"}]),
         obj(ids["AimDummy"], "AimDummy", ids["Player"], position=[0, 1.6, 0]),
         obj(ids["FollowMount"], "FollowMount", ids["Player"], position=[0, 2.6, -6.2], rotation=[18, 0, 0]),
-        # Over the right shoulder, 4 degrees down: the crosshair's ray crosses an enemy's chest 10-15 m ahead.
-        obj(ids["AimMount"], "AimMount", ids["Player"], position=[1.0, 2.05, -2.8], rotation=[4, 0, 0]),
+        # Over the right shoulder, looking level along the robot's heading: the aim view starts on the horizon.
+        obj(ids["AimMount"], "AimMount", ids["Player"], position=[1.0, 2.05, -2.8]),
     ]
     return combat.extend_rig(objs, ids, scene)
 

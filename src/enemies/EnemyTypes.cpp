@@ -9,6 +9,7 @@
 #include "enemies/MoverBullet.h"
 #include "enemies/MoverMissile.h"
 #include "enemies/RayShoot.h"
+#include "enemies/HitFlash.h"
 #include "enemies/Robot_AI.h"
 #include "enemies/TimedRelease.h"
 #include "enemies/WaypointDriver.h"
@@ -19,6 +20,7 @@
 void RegisterEnemyTypes() {
     using engine::TypeRegistry;
     TypeRegistry::RegisterComponent<Robot_AI>();
+    TypeRegistry::RegisterComponent<HitFlash>();
     TypeRegistry::RegisterComponent<Enemy_Wave_Spawner>();
     TypeRegistry::RegisterComponent<EnemySpawner>();
     TypeRegistry::RegisterComponent<EnemyHealthManager>();

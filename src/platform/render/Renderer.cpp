@@ -37,6 +37,12 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     own_[0] = nullptr;
 }
 
+void Renderer::SetSharedMaterialAt(int slot, const std::shared_ptr<Material>& m) {
+    if (slot < 0 || slot >= int(shared_.size())) return;
+    shared_[size_t(slot)] = m;
+    own_[size_t(slot)] = nullptr;
+}
+
 Material* Renderer::material() {
     if (shared_.empty() && own_.empty()) return nullptr;
     if (!own_[0] && shared_[0]) own_[0] = std::make_shared<Material>(*shared_[0]);

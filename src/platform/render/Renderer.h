@@ -26,6 +26,9 @@ public:
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
     std::shared_ptr<Material> sharedMaterial() const { return shared_.empty() ? nullptr : shared_[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> m);
+    // Puts `m` in slot `slot` (0..materialCount-1) as its shared material, dropping the slot's own
+    // instance. Allocates nothing, so a short swap (a hit flash) costs no heap work.
+    void SetSharedMaterialAt(int slot, const std::shared_ptr<Material>& m);
 
     // This renderer's own material in slot 0: the first access copies the shared one, so changes
     // reach this renderer only. Null when the renderer has no material.
