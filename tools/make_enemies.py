@@ -574,6 +574,7 @@ def effect_templates():
                       colorStart=[1, 1, 1, 1], colorEnd=[1, 0.3, 0.1, 0]),
             {"type": "AudioSource", "clip": sound, "playOnAwake": True, "volume": 0.9, "spatialBlend": 1,
              "minDistance": 10, "maxDistance": 150},
+            {"type": "BlastShake", "power": 0.12 * size, "radius": 30 * size},
             {"type": "TimedRelease", "LifeTime": lifetime}])]
         if smoke:
             objs.append(obj(2, "Smoke", [
@@ -645,6 +646,7 @@ def car_explosion(id_, parent, y=1.0):
                   sizeStart=0.6, sizeEnd=1.8, colorOverLifetime=True, colorStart=[1, 1, 1, 1], colorEnd=[1, 0.25, 0.1, 0]),
         {"type": "AudioSource", "clip": "sounds/explosion.wav", "playOnAwake": True, "spatialBlend": 1,
          "minDistance": 12, "maxDistance": 160},
+        {"type": "BlastShake", "power": 0.3, "radius": 40},
         {"type": "SphereCollider", "isTrigger": True, "radius": 6.0},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "CollisionCheck"}], parent=parent, position=[0, y, 0], active=False),

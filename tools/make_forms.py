@@ -715,7 +715,8 @@ def car_template():
     # The car's blast: a fireball, sparks and smoke with the bang, shown when the car dies.
     car.append({"id": 7, "name": "Blast", "parent": 1, "active": False, "components": [
         {"type": "AudioSource", "clip": "sounds/explosion.wav", "playOnAwake": True, "spatialBlend": 1,
-         "minDistance": 12, "maxDistance": 160}]})
+         "minDistance": 12, "maxDistance": 160},
+        {"type": "BlastShake", "power": 0.3, "radius": 40}]})
     car.append(particles("Fireball", 7, 8, "Fireball", duration=1.0, looping=False, startLifetime=0.9, startSpeed=6,
                          startSize=2.2, maxParticles=80, emission={"rateOverTime": 0, "bursts": [{"time": 0, "count": 60}]},
                          shape={"shape": "Sphere", "radius": 1.0}, sizeOverLifetime=True, sizeStart=0.6, sizeEnd=1.6,
@@ -767,7 +768,8 @@ def switch_template(name, model):
 def camera_template(name, distance, height, angle, fov):
     write_template(name, [
         {"id": 1, "name": name, "components": [
-            {"type": "FollowCamera", "smooth": 0.25, "distance": distance, "height": height, "Angle": angle}]},
+            {"type": "FollowCamera", "smooth": 0.25, "distance": distance, "height": height, "Angle": angle},
+            {"type": "ShakeObject"}]},
         {"id": 2, "name": "CameraPivot", "parent": 1},
         {"id": 3, "name": name.replace("Camera", " Camera"), "tag": "MainCamera", "parent": 2, "components": [
             {"type": "Camera", "fieldOfView": fov, "farClipPlane": 400, "backgroundColor": [0.55, 0.7, 0.9, 1]},
@@ -1057,7 +1059,9 @@ def stomp(robot):
          "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 3.5}, {"type": "FireDamage", "damage": 40},
                         # The boom of the landing: plays each time the blast comes on.
                         {"type": "AudioSource", "clip": "sounds/stomp.wav", "playOnAwake": True, "volume": 0.9,
-                         "spatialBlend": 1, "minDistance": 8, "maxDistance": 90}]},
+                         "spatialBlend": 1, "minDistance": 8, "maxDistance": 90},
+                        # A heavy landing jolts the view a little.
+                        {"type": "BlastShake", "power": 0.12, "radius": 20}]},
     ]
 
 

@@ -4,12 +4,14 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "player/ShakeObject.h"
 
 using namespace engine;
 
 void FollowCamera::Start() {
     if (GameObject* t = Target.get()) target = &t->transform();
     camera_ = gameObject().GetComponentInChildren<Camera>(true);
+    shake_ = GetComponent<ShakeObject>();
 }
 
 float FollowCamera::FieldOfViewFor(float speed) {
@@ -44,5 +46,9 @@ void FollowCamera::LateUpdate() {
     transform().SetEulerAngles(Vector3(Angle, yaw, 0));
     Vector3 back = transform().rotation() * Vector3(0, 0, -1);
     Vector3 pivot = t->position() + Vector3(0, height, 0);
-    transform().SetPosition(pivot + back * AdjustLineOfSight(pivot, back));
+    Vector3 placed = pivot + back * AdjustLineOfSight(pivot, back);
+    // The rig is set outright here, after the shake's nudge in Update: keep that nudge, or a shake
+    // would never show while following.
+    if (const ShakeObject* s = shake_.get()) placed += s->frameOffset();
+    transform().SetPosition(placed);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "player/ShakeObject.h"
 
 namespace engine {
 class Camera;
@@ -44,4 +45,5 @@ public:
 
 private:
     engine::Camera* camera_ = nullptr;  // first camera on the rig or below it
+    engine::Ref<ShakeObject> shake_;     // the rig's shake, if it has one
 };

@@ -10,6 +10,7 @@
 #include "player/LookAtTarget.h"
 #include "player/PlayerController.h"
 #include "player/PlayerRobotModel.h"
+#include "player/BlastShake.h"
 #include "player/ShakeObject.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
@@ -24,6 +25,7 @@ void RegisterPlayerTypes() {
     TypeRegistry::RegisterComponent<HitBoxDamage>();
     TypeRegistry::RegisterComponent<FollowCamera>();
     TypeRegistry::RegisterComponent<ShakeObject>();
+    TypeRegistry::RegisterComponent<BlastShake>();
     TypeRegistry::RegisterComponent<CamStats>();
     TypeRegistry::RegisterComponent<IKControl>();
     TypeRegistry::RegisterComponent<LookAtTarget>();

@@ -4,6 +4,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "player/BlastShake.h"
 #include "player/LookAtTarget.h"
 
 using namespace engine;
@@ -135,6 +136,57 @@ TEST_F(Follow, ShakesAddUpForTheirDurationPlusOneFrame) {
     shake->ShakeCamera(0.2f, 1.f);
     EXPECT_FLOAT_EQ(shake->shakeTimer, 1.f);
     EXPECT_FLOAT_EQ(shake->shakeAmount, 0.2f);
+}
+
+TEST_F(Follow, AShakeShowsWhileFollowingAndTheRigSettlesBackOnItsPlace) {
+    GameObject* target = t.scene().CreateObject("Target");
+    FollowCamera* f = Rig(target);
+    auto* shake = f->gameObject().AddComponent<ShakeObject>();
+    RunFor(1.f);
+    const Vector3 placed = f->transform().position();
+    shake->ShakeCamera(0.3f, 0.1f);
+    int off = 0;
+    for (int i = 0; i < 6; ++i) {
+        Step();
+        Vector3 d = f->transform().position() - placed;
+        EXPECT_LE(glm::length(d), 0.3f + 1e-5f) << "one frame's nudge, not a sum of them";
+        EXPECT_NEAR(d.z, 0.f, 1e-5f);
+        off += glm::length(d) > 1e-4f;
+    }
+    EXPECT_GE(off, 4) << "the nudges are not covered by the follow placement";
+    Step(2);
+    EXPECT_NEAR(Vec3::Distance(f->transform().position(), placed), 0.f, 1e-5f);
+}
+
+TEST_F(Follow, ABlastShakesTheMainCameraByHowCloseItIs) {
+    GameObject* target = t.scene().CreateObject("Target");
+    FollowCamera* f = Rig(target);
+    cam->gameObject().SetTag("MainCamera");
+    auto* shake = f->gameObject().AddComponent<ShakeObject>();
+    RunFor(0.5f);
+    const Vector3 eye = cam->transform().position();
+    struct Case {
+        float distance, amount;  // BlastShake defaults: power 0.3, radius 35
+    } cases[] = {{0.f, 0.3f}, {17.5f, 0.15f}, {35.f, 0.f}, {80.f, 0.f}};
+    for (const Case& c : cases) {
+        shake->shakeTimer = -1.f;
+        shake->shakeAmount = 0.f;
+        GameObject* blast = t.scene().CreateObject("Blast");
+        blast->transform().SetPosition(eye + Vector3(c.distance, 0, 0));
+        blast->AddComponent<BlastShake>();
+        Step();
+        EXPECT_NEAR(shake->shakeAmount, c.amount, 1e-4f) << c.distance << " m away";
+        EXPECT_EQ(shake->shakeTimer > 0.f, c.amount > 0.f) << c.distance << " m away";
+        t.scene().DestroyImmediate(blast);
+    }
+    // A pool filling up at load switches its blasts on and off in one frame: no shake.
+    shake->shakeTimer = -1.f;
+    GameObject* pooled = t.scene().CreateObject("Pooled");
+    pooled->transform().SetPosition(eye);
+    pooled->AddComponent<BlastShake>();
+    pooled->SetActive(false);
+    Step(3);
+    EXPECT_LT(shake->shakeTimer, 0.f);
 }
 
 TEST_F(Follow, LookAtTargetTrailsItsTargetAndFacesTheTrailingPoint) {
