@@ -446,6 +446,58 @@ def rocket_launch(rng):
     return [v * e for v, e in zip(hiss, env)]
 
 
+def jump(rng):
+    """The robot's legs firing it upwards: a hydraulic push, rising in pitch, with a puff of air."""
+    n = seconds(0.32)
+    out, ph = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        ph += (90 + 260 * t / 0.32) / RATE
+        out.append((2 * (ph % 1.0) - 1) * min(1.0, t / 0.01) * math.exp(-t / 0.12))
+    buf = lowpass(out, 1400)
+    mix_into(buf, noise_burst(rng, 0.25, 2500, 0.06), 0, 0.5)
+    return buf
+
+
+def land(rng):
+    """Metal feet meeting the ground after a jump: a heavier footstep with a short rattle."""
+    buf = [0.0] * seconds(0.35)
+    mix_into(buf, tone(55, 0.3, "sine", attack=0.001, decay=0.08), 0, 1.0)
+    mix_into(buf, noise_burst(rng, 0.15, 1200, 0.04), 0, 0.7)
+    for k, f in enumerate((340, 470)):
+        mix_into(buf, tone(f, 0.06, "triangle", attack=0.001, decay=0.015), seconds(0.03 + 0.04 * k), 0.2)
+    return buf
+
+
+def roar(rng):
+    """The dino's roar: a growling saw with a slow wobble, through a throat-like low-pass, swelling and dying."""
+    n = seconds(1.2)
+    out, ph = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        f = 95 + 35 * math.sin(math.pi * t / 1.2) + 6 * math.sin(2 * math.pi * 23 * t)
+        ph += f / RATE
+        v = 2 * (ph % 1.0) - 1 + 0.35 * rng.uniform(-1, 1)
+        env = min(1.0, t / 0.15) * min(1.0, (1.2 - t) / 0.4)
+        out.append(v * env)
+    return lowpass(out, lambda i: 500 + 1300 * math.sin(math.pi * i / n))
+
+
+def brake(rng):
+    """Tyres skidding: a squeal of narrow-band noise that wavers and fades."""
+    n = seconds(0.8)
+    noise = [rng.uniform(-1, 1) for _ in range(n)]
+    band = lowpass(noise, 3200)
+    band = [x - y for x, y in zip(band, lowpass(band, 2200))]
+    buf = []
+    for i, v in enumerate(band):
+        t = i / RATE
+        squeal = math.sin(2 * math.pi * (1900 + 60 * math.sin(2 * math.pi * 9 * t)) * t)
+        env = min(1.0, t / 0.03) * min(1.0, (0.8 - t) / 0.3)
+        buf.append((0.7 * v + 0.35 * squeal) * env)
+    return buf
+
+
 SOUNDS = {
     "click": click,
     "coin": coin,
@@ -458,6 +510,10 @@ SOUNDS = {
     "gameplay_music": gameplay_music,
     "countdown_tick": countdown_tick,
     "stomp": stomp,
+    "jump": jump,
+    "land": land,
+    "roar": roar,
+    "brake": brake,
     "punch": punch,
     "kick": kick,
     "sword_swing": sword_swing,

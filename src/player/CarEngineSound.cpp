@@ -18,8 +18,20 @@ void CarEngineSound::Awake() {
         s->loop = true;
         s->volume = 0.f;
         s->playOnAwake = true;  // every band starts with the car and stops when the car is hidden
+        s->spatialBlend = 1.f;
+        s->minDistance = kMinDistance;
+        s->maxDistance = kMaxDistance;
         if (g->activeInHierarchy() && !s->isPlaying()) s->Play();
         sources_.push_back(s);
+    }
+    if (brakeClip) {
+        auto* s = scene().CreateObject("Skid", &transform())->AddComponent<AudioSource>();
+        s->playOnAwake = false;
+        s->volume = volume;
+        s->spatialBlend = 1.f;
+        s->minDistance = kMinDistance;
+        s->maxDistance = kMaxDistance;
+        skid_ = s;
     }
 }
 
@@ -36,4 +48,10 @@ void CarEngineSound::Update() {
     const int n = int(sources_.size());
     for (int i = 0; i < n; ++i)
         if (AudioSource* s = sources_[size_t(i)].get()) s->volume = volume * BandWeight(i, n, speed, topSpeed);
+    const bool braking = car && car->brake() > 0.5f;
+    if (!braking) skidding_ = false;
+    else if (!skidding_ && speed > skidSpeed) {
+        skidding_ = true;
+        if (AudioSource* s = skid_.get(); s && s->isActiveAndEnabled()) s->PlayOneShot(brakeClip);
+    }
 }

@@ -25,6 +25,7 @@ void ThirdPersonCharacter::Start() {
     m_Rigidbody = GetComponent<Rigidbody>();
     m_Capsule = GetComponent<CapsuleCollider>();
     tpu = GetComponent<ThirdPersonUserControl>();
+    audio_ = GetComponent<AudioSource>();
     if (m_Capsule) {
         m_CapsuleHeight = m_Capsule->height;
         m_CapsuleCenter = m_Capsule->center;
@@ -57,13 +58,21 @@ void ThirdPersonCharacter::CheckGroundStatus() {
     Vector3 origin = transform().position() + Vector3(0, kRayLift, 0);
     if (Physics::Raycast(origin, Vector3(0, -1, 0), hit, m_GroundCheckDistance, Mask, QueryTriggerInteraction::Ignore)) {
         m_GroundNormal = hit.normal;
+        if (!m_IsGrounded && airborneSince_ >= 0.0 && Time::time - airborneSince_ >= kLandingAirTime) PlaySound(landSound);
+        airborneSince_ = -1.0;
         m_IsGrounded = true;
         m_Animator->applyRootMotion = true;
     } else {
+        if (airborneSince_ < 0.0) airborneSince_ = Time::time;
         m_IsGrounded = false;
         m_GroundNormal = Vector3(0, 1, 0);
         m_Animator->applyRootMotion = false;
     }
+}
+
+void ThirdPersonCharacter::PlaySound(const std::shared_ptr<AudioClip>& clip) {
+    AudioSource* s = audio_.get();
+    if (clip && s && s->isActiveAndEnabled()) s->PlayOneShot(clip);
 }
 
 void ThirdPersonCharacter::ApplyExtraTurnRotation() {
@@ -77,6 +86,7 @@ void ThirdPersonCharacter::HandleGroundedMovement(bool crouch, bool jump) {
     if (!m_Animator->GetCurrentAnimatorStateInfo(0).IsName("Grounded")) return;
     Vector3 v = m_Rigidbody->velocity();
     m_Rigidbody->SetVelocity(Vector3(v.x, m_JumpPower, v.z));
+    PlaySound(jumpSound);
     m_IsGrounded = false;
     m_Animator->applyRootMotion = false;
     m_GroundCheckDistance = 0.1f;

@@ -4,7 +4,11 @@
 // OnAnimatorMove runs in the frame's animation phase.
 #pragma once
 
+#include <memory>
+
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -46,11 +50,20 @@ public:
     // jump: a jump was requested since the last step.
     void Move(engine::Vector3 move, bool crouch, bool jump);
 
+    // Played on the AudioSource of this object: the take-off of a jump, and a landing after at least
+    // kLandingAirTime in the air (not the small hops of uneven ground). Optional.
+    std::shared_ptr<engine::AudioClip> jumpSound, landSound;
+    static constexpr float kLandingAirTime = 0.25f;  // seconds
+
     FIELDS(ThirdPersonCharacter, m_MovingTurnSpeed, m_StationaryTurnSpeed, m_JumpPower, m_GravityMultiplier,
-           m_RunCycleLegOffset, m_MoveSpeedMultiplier, m_AnimSpeedMultiplier, m_GroundCheckDistance, Mask)
+           m_RunCycleLegOffset, m_MoveSpeedMultiplier, m_AnimSpeedMultiplier, m_GroundCheckDistance, Mask,
+           jumpSound, landSound)
 
 private:
     void CheckGroundStatus();
+    void PlaySound(const std::shared_ptr<engine::AudioClip>& clip);
+    engine::Ref<engine::AudioSource> audio_;
+    double airborneSince_ = -1.0;  // game seconds when it left the ground; -1 on the ground or not yet known
     void ApplyExtraTurnRotation();
     void HandleGroundedMovement(bool crouch, bool jump);
     void HandleAirborneMovement();

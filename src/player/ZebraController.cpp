@@ -17,6 +17,7 @@ constexpr float kRayLift = 0.1f;  // units above the feet the ground ray starts
 void ZebraController::Start() {
     body_ = GetComponent<Rigidbody>();
     animator_ = GetComponent<Animator>();
+    audio_ = GetComponent<AudioSource>();
 }
 
 void ZebraController::FixedUpdate() {
@@ -66,6 +67,7 @@ void ZebraController::Jump() {
 }
 void ZebraController::Attack() {
     if (Animator* a = animator_.get()) a->SetTrigger("Attack");
+    if (AudioSource* s = audio_.get(); s && roarSound && s->isActiveAndEnabled()) s->PlayOneShot(roarSound);
 }
 void ZebraController::DoAttack() {
     if (attackCollider) attackCollider->SetActive(true);

@@ -3,6 +3,10 @@
 // animation's horizontal speed. Buttons and animation events call Run, Jump, Attack and the hit window.
 #pragma once
 
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -20,6 +24,7 @@ public:
     float speedTurn = 10.f;              // rad/s of turning at full sideways deflection
     float rotationSpeed = 90.f;          // degrees per second of direct turning while standing
     engine::Ref<engine::GameObject> attackCollider;  // live only during the attack's hit window
+    std::shared_ptr<engine::AudioClip> roarSound;     // roared on this object's AudioSource as it attacks; optional
 
     void Start() override;
     void FixedUpdate() override;
@@ -35,10 +40,11 @@ public:
     void StopAttack();
 
     FIELDS(ZebraController, m_GroundCheckDistance, Mask, m_IsGrounded, speedforward, speedTurn, rotationSpeed,
-           attackCollider)
+           attackCollider, roarSound)
     METHODS(ZebraController, Run, StopRun, Jump, Attack, DoAttack, StopAttack)
 
 private:
     engine::Ref<engine::Rigidbody> body_;
     engine::Ref<engine::Animator> animator_;
+    engine::Ref<engine::AudioSource> audio_;
 };

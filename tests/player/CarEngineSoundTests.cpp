@@ -6,6 +6,9 @@
 #include "platform/core/Assets.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/CarEngineSound.h"
 
 using namespace engine;
@@ -57,6 +60,49 @@ TEST(EngineNote, EveryBandLoopsFromTheStartAndAStandingCarIdles) {
     EXPECT_FLOAT_EQ(total, 0.5f);
     car->SetActive(false);
     EXPECT_FALSE(note->sources()[0]->isPlaying()) << "a hidden car is silent";
+}
+
+TEST(EngineNote, StampingOnTheBrakeAtSpeedSkidsOnceAndEveryBandIsHeardFromTheCar) {
+    app::RegisterAllTypes();
+    testkit::TestEngine t;
+    GameObject* ground = t.scene().CreateObject("Ground");
+    ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
+    ground->transform().SetPosition({0, -0.5f, 0});
+    GameObject* car = t.scene().CreateObject("Car");
+    car->SetActive(false);
+    car->transform().SetPosition({0, 1, 0});
+    auto* body = car->AddComponent<Rigidbody>();
+    body->useGravity = false;
+    car->AddComponent<BoxCollider>();
+    auto* wheels = car->AddComponent<VehicleController>();
+    auto* note = car->AddComponent<CarEngineSound>();
+    note->clips = {Assets::Load<AudioClip>("sounds/engine_rev0.wav")};
+    note->brakeClip = Assets::Load<AudioClip>("sounds/brake.wav");
+    car->SetActive(true);
+    t.Step(2);
+    for (auto& s : note->sources()) EXPECT_EQ(s->spatialBlend, 1.f);
+    auto skids = [&] {
+        int n = 0;
+        for (const auto& p : t.engine().GetService<AudioSystem>().plays()) n += p.clip == "sounds/brake.wav";
+        return n;
+    };
+    struct Phase {
+        float speed, brake;
+        int skidsAfter;
+    } phases[] = {{3.f, 1.f, 0},    // crawling: no skid
+                  {3.f, 0.f, 0},
+                  {15.f, 0.3f, 0},  // a light touch: none
+                  {15.f, 1.f, 1},   // stamped on at speed: one
+                  {15.f, 1.f, 1},   // held: still the one
+                  {15.f, 0.f, 1},
+                  {15.f, 1.f, 2}};  // again: another
+    for (const Phase& p : phases) {
+        SCOPED_TRACE(testing::Message() << p.speed << " m/s, brake " << p.brake);
+        body->SetVelocity({0, 0, p.speed});
+        wheels->SetBrake(p.brake);
+        t.Step(1);
+        EXPECT_EQ(skids(), p.skidsAfter);
+    }
 }
 
 }  // namespace

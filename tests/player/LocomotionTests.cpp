@@ -3,6 +3,7 @@
 #include "PlayerKit.h"
 
 #include "platform/animation/AnimationClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Time.h"
 #include "platform/input/DeviceInput.h"
@@ -120,6 +121,35 @@ TEST_F(Locomotion, HalfStickWalksAtTheWalkClipsSpeed) {
     Virtual().SetAxis("Vertical", 0.5f);
     RunFor(2.f);
     EXPECT_NEAR(r.body->velocity().z, ClipSpeed("Walk"), 0.1f);
+}
+
+// How often `clip` has been started since the play log was cleared.
+int Plays(const char* clip) {
+    int n = 0;
+    for (const auto& p : Engine::Current().GetService<AudioSystem>().plays()) n += p.clip == clip;
+    return n;
+}
+
+TEST_F(Locomotion, AJumpSoundsAsItLeavesTheGroundAndAgainAsItLandsButBeingPlacedIsSilent) {
+    Ground();
+    playerkit::Robot r = SpawnRobot();
+    ASSERT_TRUE(r.character->jumpSound && r.character->landSound) << "the robot's template names both";
+    RunFor(0.5f);
+    EXPECT_EQ(Plays("sounds/jump.wav"), 0);
+    EXPECT_EQ(Plays("sounds/land.wav"), 0) << "put on the ground is not a landing";
+    Virtual().Press("Jump");
+    Step();
+    Virtual().Release("Jump");
+    Step(2);
+    EXPECT_EQ(Plays("sounds/jump.wav"), 1);
+    EXPECT_EQ(Plays("sounds/land.wav"), 0) << "still in the air";
+    for (int i = 0; i < 200 && !r.character->m_IsGrounded; ++i) Step();
+    ASSERT_TRUE(r.character->m_IsGrounded);
+    Step();
+    EXPECT_EQ(Plays("sounds/land.wav"), 1);
+    RunFor(1.f);
+    EXPECT_EQ(Plays("sounds/land.wav"), 1) << "standing on makes no more landings";
+    EXPECT_EQ(Plays("sounds/jump.wav"), 1);
 }
 
 TEST_F(Locomotion, AJumpFromTheGroundedStateLeavesTheGroundWithItsPowerAndLandsAgain) {

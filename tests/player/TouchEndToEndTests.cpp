@@ -51,8 +51,8 @@ TEST(TouchEndToEnd, InAimModeTheRobotWalksTurnsAndFiresWithThreeFingersDownAtOnc
     EXPECT_GT(Travel(before, held), 0.08f) << "the joystick finger walks the robot";
     EXPECT_GT(std::fabs(std::remainder(Yaw(held) - Yaw(before), 360.f)), 45.f) << "the look finger turns it";
     EXPECT_EQ(Gun(held)["clip"], "sounds/gunfire_loop.wav");
-    EXPECT_EQ(Gun(held)["playing"], true) << "the fire finger shoots";
-    EXPECT_EQ(Gun(after)["playing"], false) << "lifting the fire finger stops the gun";
+    EXPECT_EQ(Gun(held)["clipPlaying"], true) << "the fire finger shoots";
+    EXPECT_EQ(Gun(after)["clipPlaying"], false) << "lifting the fire finger stops the gun";
     EXPECT_LT(Travel(held, after), 0.05f) << "lifting the joystick finger stops the walk";
     EXPECT_EQ(r.result.err.find("[error]"), std::string::npos) << r.result.err;
 }
@@ -70,7 +70,7 @@ TEST(TouchEndToEnd, EachFingerAloneDoesOnlyItsOwnPart) {
         const auto &before = r.lines[0], &held = r.lines[1];
         EXPECT_EQ(Travel(before, held) > 0.08f, c.stick);
         EXPECT_EQ(std::fabs(std::remainder(Yaw(held) - Yaw(before), 360.f)) > 45.f, c.pad);
-        EXPECT_EQ(Gun(held)["playing"], c.fire);
+        EXPECT_EQ(Gun(held)["clipPlaying"], c.fire);
     }
 }
 

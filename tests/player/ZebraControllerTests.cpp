@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TestKit.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -128,6 +130,20 @@ TEST_F(Dino, TheAttackColliderLivesOnlyInTheHitWindow) {
     EXPECT_TRUE(horn->activeSelf()) << "open until StopAttack";
     zebra->StopAttack();
     EXPECT_FALSE(horn->activeSelf());
+}
+
+TEST_F(Dino, ItRoarsEachTimeItAttacks) {
+    auto* voice = zebra->gameObject().AddComponent<AudioSource>();
+    voice->playOnAwake = false;
+    zebra->roarSound = AudioClip::FromSamples("roar", std::vector<float>(2205, 0.2f), 22050);
+    zebra->Start();  // finds the voice added after it started
+    auto& audio = t.engine().GetService<AudioSystem>();
+    audio.ClearPlays();
+    zebra->Attack();
+    zebra->Attack();
+    ASSERT_EQ(audio.plays().size(), 2u);
+    EXPECT_EQ(audio.plays()[0].clip, "roar");
+    EXPECT_TRUE(voice->isPlaying());
 }
 
 }  // namespace

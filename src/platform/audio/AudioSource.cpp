@@ -63,6 +63,11 @@ bool AudioSource::isPlaying() const {
     return s && s->IsPlaying(*this);
 }
 
+bool AudioSource::clipPlaying() const {
+    AudioSystem* s = main_ ? System(false) : nullptr;
+    return s && s->IsPlaying(main_);
+}
+
 double AudioSource::time() const {
     AudioSystem* s = main_ ? System(false) : nullptr;
     return s ? s->Position(main_) : 0.0;

@@ -42,6 +42,8 @@ public:
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.f);
     // True while the clip or a one-shot plays (false when paused, ended or stopped).
     bool isPlaying() const;
+    // True while the clip started by Play plays (one-shots aside).
+    bool clipPlaying() const;
     // Seconds into the clip started by Play; 0 when it does not play.
     double time() const;
 

@@ -29,7 +29,8 @@ void RegisterAudioTypes() {
             nlohmann::ordered_json j;
             j["clip"] = s->clip ? (Assets::PathOf(s->clip.get()).empty() ? s->clip->name : Assets::PathOf(s->clip.get()))
                                 : std::string();
-            j["playing"] = s->isPlaying();
+            j["playing"] = s->isPlaying();         // its clip or any one-shot
+            j["clipPlaying"] = s->clipPlaying();  // its own clip
             float gain = 0.f, pan = 0.f;
             if (system && system->Heard(*s, gain, pan)) {
                 j["gain"] = gain;
