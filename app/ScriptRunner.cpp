@@ -95,6 +95,7 @@ bool CheckBuiltin(const std::vector<std::string>& w, std::string& error) {
         return true;
     }
     if (c == "screenshot") return need(2, 2);
+    if (c == "drag") return ScriptDrag().Parse({w.begin() + 1, w.end()}, error);
     if (engine::ScriptHooks::FindCommand(c)) return true;
     error = "unknown command \"" + c + "\"";
     return false;
@@ -172,10 +173,15 @@ bool ScriptRunner::Tick() {
         if (engine::Time::unscaledTime + 1e-9 < *waitUntil_) return true;
         waitUntil_.reset();
     }
+    // The release goes into the coming frame; the next line runs in the frame after it.
+    if (drag_.active()) {
+        drag_.Tick(engine::Time::unscaledTime);
+        return true;
+    }
     while (next_ < lines_.size()) {
         const Line& line = lines_[next_++];
         if (!Run(line)) ++failures_;
-        if (waitUntil_ || waitFrames_ > 0) return true;
+        if (waitUntil_ || waitFrames_ > 0 || drag_.active()) return true;
         if (engine::Engine::Current().quitRequested()) return false;
     }
     return false;
@@ -204,6 +210,12 @@ bool ScriptRunner::Run(const Line& line) {
         auto j = DumpObject(w[1], error);
         if (!j) return fail("dump: " + error);
         out << *j << std::endl;
+        return true;
+    }
+    if (c == "drag") {
+        std::string error;
+        if (!drag_.Parse({w.begin() + 1, w.end()}, error)) return fail(error);  // checked when read
+        drag_.Begin(engine::Time::unscaledTime);
         return true;
     }
     if (c == "memory") {

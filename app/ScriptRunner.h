@@ -1,5 +1,5 @@
 // Drives the game from a script, one command a line; each line runs in the frame the previous one
-// finished. Built-in commands: wait, call, dump, tree; the modules register the others
+// finished. Built-in commands: wait, call, dump, tree, memory, drag; the modules register the others
 // (click, tap, axis, press, release, key, screenshot) with engine::ScriptHooks.
 #pragma once
 
@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "ScriptDrag.h"
 
 namespace app {
 
@@ -23,7 +25,7 @@ public:
 
     // Runs due lines before a frame; returns false once the script has ended.
     bool Tick();
-    bool finished() const { return next_ >= lines_.size() && waitFrames_ == 0 && !waitUntil_; }
+    bool finished() const { return next_ >= lines_.size() && waitFrames_ == 0 && !waitUntil_ && !drag_.active(); }
     int failures() const { return failures_; }
     void SetOutput(std::ostream& out) { out_ = &out; }
 
@@ -33,6 +35,7 @@ private:
     size_t next_ = 0;
     std::optional<double> waitUntil_;  // unscaled simulated time
     int waitFrames_ = 0;
+    ScriptDrag drag_;  // a `drag` line under way holds the next lines back
     int failures_ = 0;
     std::ostream* out_ = nullptr;
 };

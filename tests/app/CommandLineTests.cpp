@@ -93,6 +93,10 @@ TEST(Script, BadLinesAreRefusedBeforeTheRunWithTheirNumber) {
         {"# comment\n\nwait -1\n", "script line 3: wait: expected seconds >= 0, got \"-1\""},
         {"key Escape sideways\n", "script line 1: key: expected down or up"},
         {"tap 10\n", "script line 1: tap: wrong number of arguments"},
+        {"drag 1 2 3 4\n", "script line 1: drag: expected X1 Y1 X2 Y2 SECONDS [touch|mouse]"},
+        {"drag 1 2 x 4 1\n", "script line 1: drag: expected X1 Y1 X2 Y2 SECONDS [touch|mouse], got \"x\""},
+        {"drag 1 2 3 4 -0.5\n", "script line 1: drag: expected seconds >= 0, got \"-0.5\""},
+        {"drag 1 2 3 4 1 pen\n", "script line 1: drag: expected touch or mouse, not \"pen\""},
     };
     for (const auto& c : cases) {
         app::ScriptRunner r;
@@ -102,7 +106,10 @@ TEST(Script, BadLinesAreRefusedBeforeTheRunWithTheirNumber) {
     }
     app::ScriptRunner ok;
     std::string error;
-    EXPECT_TRUE(ok.LoadText("wait 0.5 # half a second\ndump\ntree\ncall GameManager.TaskComplete\n", error)) << error;
+    EXPECT_TRUE(ok.LoadText("wait 0.5 # half a second\ndump\ntree\ncall GameManager.TaskComplete\n"
+                            "drag 10 10 200 10 0.5\ndrag 0 0 5 5 0 mouse\n",
+                            error))
+        << error;
 }
 
 }  // namespace

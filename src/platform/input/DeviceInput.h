@@ -34,6 +34,9 @@ public:
     void QueueKey(KeyCode k, bool down);
     // Mouse movement in pixels (x right, y up), summed until the next input phase.
     void QueueMouseMotion(float dx, float dy);
+    // Puts the pointer at a screen point (pixels, bottom-left origin) without any motion, as SDL's
+    // motion events do in windowed runs; for scripted mouse input.
+    void SetMousePosition(Vector2 p) { mousePosition_ = p; }
     // Gamepad: a button change, applied at the next input phase; an axis value -1..1 at once.
     void QueueGamepadButton(int sdlButton, bool down);
     void SetGamepadAxis(int sdlAxis, float value);
