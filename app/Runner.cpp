@@ -124,12 +124,12 @@ bool DisplayAvailable() {
 const char* Usage() {
     return "usage:\n"
            "  ironhorn [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N] [--windowed | --fullscreen] "
-           "[--size WxH] [--script FILE | --demo] [--dump]\n"
+           "[--size WxH] [--seconds S] [--script FILE | --demo] [--dump] [--memory-every N]\n"
            "  ironhorn --headless [--data-dir DIR] [--content DIR] [--scene NAME] [--seed N] [--fps F] [--seconds S] "
-           "[--script FILE | --demo] [--dump] [--trace FILE]\n"
+           "[--script FILE | --demo] [--dump] [--trace FILE] [--memory-every N]\n"
            "  ironhorn --benchmark NAME [--windowed [--size WxH]] [--data-dir DIR] [--content DIR] [--seconds S] "
            "[--seed N]\n"
-           "  ironhorn --help | --version\n";
+           "  ironhorn --help | -h | --version\n";
 }
 
 std::string VersionLine() { return std::string("ironhorn ") + IRONHORN_VERSION; }
@@ -194,6 +194,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.dump = true;
         } else if (a == "--trace") {
             if (!value(o.trace)) return std::nullopt;
+        } else if (a == "--memory-every") {
+            if (!value(v)) return std::nullopt;
+            uint64_t n = 0;
+            if (!ParseU64(v, n) || n < 1 || n > 1000000000)
+                return error = "--memory-every expects a whole number of frames >= 1, got \"" + v + "\"", std::nullopt;
+            o.memoryEvery = long(n);
         } else if (a == "--benchmark") {
             if (!value(o.benchmark)) return std::nullopt;
         } else {
@@ -315,11 +321,10 @@ int Main(int argc, char** argv) {
             if (hasScript && !scriptRunning && !o.seconds) break;
             if (attract) attract->Tick();
             if (o.demo && !bot.Tick()) break;
-            if (!hasScript && !o.seconds) {
-                // Nothing bounds the run: it lasts until the game quits.
-            }
+            // Without script, demo or --seconds nothing bounds the run: it lasts until the game quits.
             engine.Frame(dt);
             trace.Record();
+            if (o.memoryEvery > 0 && engine::Time::frameCount % o.memoryEvery == 0) std::cout << MemoryLine() << std::endl;
         }
     } else {
         engine.SetService<engine::UrlOpener>(std::make_unique<engine::SdlUrlOpener>());
@@ -328,6 +333,10 @@ int Main(int argc, char** argv) {
         bool scriptRunning = hasScript;
         int closingFrames = 1;  // the frame after the last line draws what it asked for (a screenshot)
         code = RunWindowed(engine, w, [&] {
+            // Called before a frame: the frame that just ended is frameCount.
+            if (o.memoryEvery > 0 && engine::Time::frameCount > 0 && engine::Time::frameCount % o.memoryEvery == 0)
+                std::cout << MemoryLine() << std::endl;
+            if (o.seconds && engine::Time::unscaledTime >= double(*o.seconds)) return false;
             if (o.demo) {
                 bot.Tick();  // windowed, the bot plays on until the window is closed
                 return true;

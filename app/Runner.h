@@ -17,7 +17,8 @@ struct Options {
     bool fullscreen = false;
     int width = 1280, height = 720;
     float fps = 60.f;        // headless frames per simulated second, > 0
-    std::optional<float> seconds;  // headless: simulated seconds to run
+    std::optional<float> seconds;  // seconds to run: simulated headless, real (unscaled) in a window
+    long memoryEvery = 0;  // --memory-every N: a memory line (frame, resident KB) every N frames; 0 none
     std::string script;
     bool demo = false;     // --demo: the demo bot plays (menus, then levels)
     bool dump = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <iostream>
 #include <sstream>
 
@@ -219,8 +220,7 @@ bool ScriptRunner::Run(const Line& line) {
         return true;
     }
     if (c == "memory") {
-        out << "{\"memory\":{\"frame\":" << engine::Time::frameCount << ",\"residentKB\":" << ResidentKilobytes()
-            << "}}" << std::endl;
+        out << MemoryLine() << std::endl;
         return true;
     }
     if (c == "tree") {
@@ -276,6 +276,15 @@ bool ScriptRunner::Run(const Line& line) {
         return true;
     }
     return fail(c + ": not available in this build");
+}
+
+std::string MemoryLine() {
+    // Heap in use (small blocks plus mapped large ones) beside the resident size: a leak grows both,
+    // while freed memory the allocator keeps for reuse shows only in the resident size.
+    const struct mallinfo2 heap = mallinfo2();
+    return "{\"memory\":{\"frame\":" + std::to_string(engine::Time::frameCount) +
+           ",\"residentKB\":" + std::to_string(ResidentKilobytes()) +
+           ",\"heapKB\":" + std::to_string((heap.uordblks + heap.hblkhd) / 1024) + "}}";
 }
 
 std::string DumpState() {

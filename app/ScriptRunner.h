@@ -40,6 +40,9 @@ private:
     std::ostream* out_ = nullptr;
 };
 
+// {"memory":{"frame":F,"residentKB":K,"heapKB":H}}: the frame number, the process's resident memory
+// and the heap in use.
+std::string MemoryLine();
 // One JSON line of the loaded scene: its name, the time scale and every registered section.
 std::string DumpState();
 // One JSON line describing an object (active flag, world position, module views); error when missing.

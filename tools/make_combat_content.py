@@ -142,7 +142,7 @@ def extend_controls(objs, ids, player):
         {"type": "Image", "color": "#fdd835e0", "sprite": "sprites/player/Disc.png"},
         {"type": "Button", "onClick": [
             {"target": player, "component": "PlayerController", "method": "SpecialAttack"},
-            {"target": special, "component": "CountDown", "method": "StartTimer", "argument": special_cooldown}]},
+            {"target": special, "component": "CountDown", "method": "StartTimer", "arg": special_cooldown}]},
         {"type": "CountDown", "delay": step, "FillImage": ids["SpecialButton/Fill"], "SpecialButton": special}]))
     objs.append(_obj(ids["SpecialButton/Label"], "Label", special, components=[
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
@@ -154,7 +154,7 @@ def extend_controls(objs, ids, player):
         b = _find(objs, name)
         button = _component(b, "Button")
         button.setdefault("onClick", []).append(
-            {"target": b["id"], "component": kind, "method": "StartTimer", "argument": length})
+            {"target": b["id"], "component": kind, "method": "StartTimer", "arg": length})
         b["components"].append({"type": kind, "delay": step, "FillImage": ids[name + "/Fill"],
                                 "SpecialButton": b["id"]})
         objs.append(_fill(ids, name, b["id"]))

@@ -10,7 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,10 +99,16 @@ struct KillFigures {
     int kills = 0, filesChecked = 0, filesLost = 0, leftovers = 0;
 };
 
+// What happens to the data folder while a run is under way: `during` is called at a random moment
+// of each run before its kill (the folder made read-only), `after` once the run is dead.
+struct MidRun {
+    std::function<void()> during, after;
+};
+
 // Kills the game `kills` times in `data`; with `restartWhenWon` a fresh data folder is started
 // whenever the level has been won (the reward path pays only once per level).
 KillFigures KillLoop(const std::string& data, const std::string& script, int kills, uint32_t seed,
-                     bool restartWhenWon = true) {
+                     bool restartWhenWon = true, const MidRun& midRun = {}) {
     // Most of a run is loading, and a loaded machine or a sanitizer build makes that slow: a kill
     // waits for the first save of its run (one in five is aimed before it), then a random while
     // within the time the rest of an uninterrupted run took on this machine just now.
@@ -135,9 +145,15 @@ KillFigures KillLoop(const std::string& data, const std::string& script, int kil
             waitForSave(data, pid);
             std::this_thread::sleep_for(std::chrono::milliseconds(tail(rng)));
         }
+        if (midRun.during) {
+            // The game plays on (and tries to save) in the changed folder for a while before the kill.
+            midRun.during();
+            std::this_thread::sleep_for(std::chrono::milliseconds(tail(rng)));
+        }
         ::kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        if (midRun.after) midRun.after();
         ++f.kills;
         Progress now = Read(data);
         if (now.exists) ++f.filesChecked;
@@ -183,31 +199,53 @@ TEST(CrashSafeSave, AStartAfterAKillClearsTheUnfinishedTemporaryFiles) {
     EXPECT_TRUE(fs::exists(data + "/notes.tmp-keep")) << "only the save's own leftovers go";
 }
 
-// A small tmpfs as the data folder, for the disk-full and read-only cases (root only).
-class SmallDisk {
+// Mounts for the full-disk and read-only cases. Root ignores permission bits, so a read-only folder
+// is a read-only bind mount and a full disk a small tmpfs; both need root and a kernel that lets this
+// process mount (not inside every container). Unmounted when the object goes (scripts/killtest also
+// unmounts whatever a killed test run left behind).
+class TestMount {
 public:
-    explicit SmallDisk(const std::string& at, const char* size) : at_(at) {
+    // A small tmpfs of `size` ("256k") at `at`.
+    static std::unique_ptr<TestMount> Tmpfs(const std::string& at, const char* size, std::string& why) {
         fs::create_directories(at);
-        mounted_ = geteuid() == 0 && ::mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+        if (!Permitted(why)) return nullptr;
+        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) != 0)
+            return Refused("mount -t tmpfs", why);
+        return std::unique_ptr<TestMount>(new TestMount(at));
     }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    // A read-only view of the folder `at` laid over it (mount --bind, then mount -o remount,bind,ro).
+    // Files the game already holds open stay writable, as they would on a disk that turned read-only
+    // under them; everything it opens, renames or makes from now on is refused.
+    static std::unique_ptr<TestMount> ReadOnly(const std::string& at, std::string& why) {
+        if (!Permitted(why)) return nullptr;
+        if (::mount(at.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) return Refused("mount --bind", why);
+        std::unique_ptr<TestMount> m(new TestMount(at));
+        if (::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return Refused("mount -o remount,bind,ro", why);
+        return m;
     }
-    bool mounted() const { return mounted_; }
-    bool MakeReadOnly() {
-        return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
+    ~TestMount() { ::umount2(at_.c_str(), MNT_DETACH); }
 
 private:
+    explicit TestMount(std::string at) : at_(std::move(at)) {}
+    static bool Permitted(std::string& why) {
+        if (geteuid() == 0) return true;
+        why = "needs root to mount (running as uid " + std::to_string(geteuid()) + ")";
+        return false;
+    }
+    static std::unique_ptr<TestMount> Refused(const char* what, std::string& why) {
+        why = std::string(what) + " refused: " + std::strerror(errno) + " (a container without mount rights?)";
+        return nullptr;
+    }
     std::string at_;
-    bool mounted_ = false;
 };
 
-TEST(CrashSafeSave, AFullDiskOrAReadOnlyFolderKeepsTheLastGoodSave) {
+TEST(CrashSafeSave, AFullDiskKeepsTheLastGoodSave) {
     testkit::TempDir dir;
     const std::string data = dir.File("disk");
-    SmallDisk disk(data, "256k");
-    if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    std::string why;
+    auto disk = TestMount::Tmpfs(data, "256k", why);
+    if (!disk) GTEST_SKIP() << "the full-disk case " << why;
     // A first good save, then the disk is filled to the last few bytes.
     auto first = RunIronhorn({"--headless", "--fps", "20", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
     ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -220,20 +258,52 @@ TEST(CrashSafeSave, AFullDiskOrAReadOnlyFolderKeepsTheLastGoodSave) {
         while (fill.write(block.data(), std::streamsize(block.size())) && fill.flush()) {
         }
     }
+    ASSERT_EQ(fs::space(data).available, 0u) << "the disk was not filled";
     KillFigures full = KillLoop(data, WinScript(dir), std::max(4, Kills() / 8), 5, false);
     EXPECT_EQ(full.filesLost, 0);
+    EXPECT_EQ(full.filesChecked, full.kills) << "the save is there after every kill";
     Progress afterFull = Read(data);
     EXPECT_TRUE(afterFull.verifies);
     EXPECT_GE(afterFull.level, good.level);
+    EXPECT_GE(afterFull.coins, good.coins);
+    std::printf("full disk: kills %d, files checked %d, files lost %d\n", full.kills, full.filesChecked, full.filesLost);
+}
 
-    fs::remove(data + "/filler");
-    ASSERT_TRUE(disk.MakeReadOnly());
-    auto ro = RunIronhorn({"--headless", "--fps", "20", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
-    EXPECT_NE(ro.exitCode, 0) << "a read-only data folder is refused before play";
-    Progress afterRo = Read(data);
-    EXPECT_TRUE(afterRo.verifies);
-    EXPECT_EQ(afterRo.level, good.level);
-    EXPECT_EQ(afterRo.coins, good.coins);
+TEST(CrashSafeSave, TheDataFolderMadeReadOnlyMidRunKeepsTheLastGoodSave) {
+    testkit::TempDir dir;
+    const std::string data = dir.File("data");
+    fs::create_directories(data);
+    std::string why;
+    if (!TestMount::ReadOnly(data, why)) GTEST_SKIP() << "the read-only case " << why;
+    // Each run starts in a writable folder, which turns read-only at a random moment while the game
+    // earns and saves; it is killed a while later. Saves that fail must leave the last good file.
+    std::unique_ptr<TestMount> readOnly;
+    MidRun midRun{[&] {
+                      readOnly = TestMount::ReadOnly(data, why);
+                      if (!readOnly) ADD_FAILURE() << why;
+                  },
+                  [&] { readOnly.reset(); }};
+    KillFigures ro = KillLoop(data, WinScript(dir), std::max(4, Kills() / 8), 9, true, midRun);
+    EXPECT_EQ(ro.filesLost, 0);
+    EXPECT_GT(ro.filesChecked, 0);
+    std::printf("read-only mid-run: kills %d, files checked %d, files lost %d\n", ro.kills, ro.filesChecked,
+                ro.filesLost);
+
+    // Read-only before the start: refused before play, the save left as it was.
+    for (auto& entry : fs::directory_iterator(data)) fs::remove_all(entry.path());
+    auto first = RunIronhorn({"--headless", "--fps", "20", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    Progress good = Read(data);
+    readOnly = TestMount::ReadOnly(data, why);
+    ASSERT_TRUE(readOnly) << why;
+    auto refused = RunIronhorn({"--headless", "--fps", "20", "--data-dir", data, "--scene", "GamePlay", "--script", WinScript(dir)});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("ironhorn: --data-dir " + data + ": cannot write in this folder"), std::string::npos)
+        << refused.err;
+    Progress after = Read(data);
+    EXPECT_TRUE(after.verifies);
+    EXPECT_EQ(after.level, good.level);
+    EXPECT_EQ(after.coins, good.coins);
 }
 
 }  // namespace

@@ -30,6 +30,26 @@ const char* kEnemyInFront =
     "dump\n"
     "dump Player\n";
 
+TEST(CombatEndToEnd, TheSpecialButtonStartsTheCooldownItsSceneBindingAsksFor) {
+    testkit::TempDir data;
+    const std::string button = "Canvas/Controls/PlayerControls/SpecialButton";
+    ScriptRun r = RunSceneScript(data, "wait 1\nclick " + button + "\nwait 0.2\ndump " + button + "\n");
+    ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
+    EXPECT_EQ(r.result.err.find("[error]"), std::string::npos) << r.result.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.result.out;
+    // The length the button's click passes, as authored in the scene.
+    double authored = -1;
+    for (const auto& c : r.lines[0]["components"])
+        if (c["type"] == "Button")
+            for (const auto& l : c["onClick"])
+                if (l["method"] == "StartTimer") authored = l["arg"].get<double>();
+    ASSERT_GT(authored, 0.0) << r.lines[0].dump();
+    const auto& countdown = Component(r.lines[0], "CountDown");
+    EXPECT_DOUBLE_EQ(countdown["MaxTime"].get<double>(), authored);
+    EXPECT_GT(countdown["CurrentTime"].get<double>(), 0.0) << "counting";
+    EXPECT_EQ(r.lines[0]["button"]["interactable"], false) << "locked while it counts";
+}
+
 TEST(CombatEndToEnd, HoldingJNextToAnEnemyDealsTheRobotsOwnAttackDamage) {
     testkit::TempDir data;
     std::string script = std::string(kEnemyInFront) + "spawn templates/enemies/EnemyRobot.json 0 0 3.0 Target 180\n"

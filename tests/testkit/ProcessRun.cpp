@@ -27,18 +27,21 @@ static std::string Slurp(const std::string& path) {
     return ss.str();
 }
 
-ProcessResult RunIronhorn(const std::vector<std::string>& args) {
+static ProcessResult Run(const std::vector<std::string>& args, bool merge) {
     testkit::TempDir io;
     std::string cmd = Quote(IronhornPath());
     for (auto& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote(io.File("out")) + " 2>" + Quote(io.File("err")) + " </dev/null";
+    cmd += " >" + Quote(io.File("out")) + (merge ? std::string(" 2>&1") : " 2>" + Quote(io.File("err"))) + " </dev/null";
     int status = std::system(cmd.c_str());
     ProcessResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = Slurp(io.File("out"));
-    r.err = Slurp(io.File("err"));
+    r.err = merge ? r.out : Slurp(io.File("err"));
     return r;
 }
+
+ProcessResult RunIronhorn(const std::vector<std::string>& args) { return Run(args, false); }
+ProcessResult RunIronhornMerged(const std::vector<std::string>& args) { return Run(args, true); }
 
 ScriptRun RunSceneScript(const testkit::TempDir& data, const std::string& text, const std::string& scene) {
     const std::string script = data.File("script.txt");

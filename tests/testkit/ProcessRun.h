@@ -18,6 +18,8 @@ struct ProcessResult {
 
 // `args` is appended to the executable's path; each argument is single-quoted for the shell.
 ProcessResult RunIronhorn(const std::vector<std::string>& args);
+// The same with standard error going into `out` as well, so both keep the order they were written in.
+ProcessResult RunIronhornMerged(const std::vector<std::string>& args);
 // The executable of this build tree (IRONHORN_BIN_DIR in the environment overrides it).
 std::string IronhornPath();
 

@@ -78,6 +78,11 @@ void FieldReader::CheckAllUsed() const {
 void FieldReader::ReadListener(const nlohmann::json& j, PersistentListener& out) {
     Expect(j.is_object() && j.contains("target") && j.contains("component") && j.contains("method"),
            "a listener {\"target\": ID, \"component\": TYPE, \"method\": NAME}");
+    // A misspelt member would drop silently what it says (an argument never passed).
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "dynamic" &&
+            it.key() != "arg")
+            ctx_.Fail("unknown listener member \"" + it.key() + "\" (target, component, method, arg, dynamic)");
     Read(j["component"], out.component);
     Read(j["method"], out.method);
     if (auto d = j.find("dynamic"); d != j.end()) Read(*d, out.dynamic);

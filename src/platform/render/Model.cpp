@@ -32,21 +32,39 @@ Matrix4 Mirror(const Matrix4& m) {
     return r;  // the (x, x) entry is negated twice: kept
 }
 
+// The bytes of accessor `a`, `elementSize` bytes an element: null unless its view and buffer exist
+// and every element lies inside the buffer (offsets and counts come from the file, so each sum is
+// checked before it is made). `stride` is set to the distance between elements.
+const unsigned char* AccessorBytes(const tinygltf::Model& g, const tinygltf::Accessor& a, size_t elementSize,
+                                   size_t& stride) {
+    if (a.bufferView < 0 || size_t(a.bufferView) >= g.bufferViews.size() || elementSize == 0) return nullptr;
+    const tinygltf::BufferView& v = g.bufferViews[size_t(a.bufferView)];
+    if (v.buffer < 0 || size_t(v.buffer) >= g.buffers.size()) return nullptr;
+    const std::vector<unsigned char>& data = g.buffers[size_t(v.buffer)].data;
+    stride = v.byteStride ? v.byteStride : elementSize;
+    const size_t size = data.size();
+    if (v.byteOffset > size || a.byteOffset > size - v.byteOffset) return nullptr;
+    const size_t start = v.byteOffset + a.byteOffset;
+    if (a.count > 0) {
+        const size_t room = size - start;
+        if (elementSize > room || (a.count - 1) > (room - elementSize) / stride) return nullptr;
+    }
+    return data.data() + start;
+}
+
 // Reads accessor `index` as floats, `n` components per element (normalised integers become 0..1).
 bool ReadFloats(const tinygltf::Model& g, int index, int n, std::vector<float>& out) {
     if (index < 0 || size_t(index) >= g.accessors.size()) return false;
     const tinygltf::Accessor& a = g.accessors[size_t(index)];
-    if (tinygltf::GetNumComponentsInType(uint32_t(a.type)) != n || a.bufferView < 0) return false;
-    const tinygltf::BufferView& v = g.bufferViews[size_t(a.bufferView)];
-    const tinygltf::Buffer& b = g.buffers[size_t(v.buffer)];
+    if (tinygltf::GetNumComponentsInType(uint32_t(a.type)) != n) return false;
     int compSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
     if (compSize <= 0) return false;
-    size_t stride = v.byteStride ? v.byteStride : size_t(compSize * n);
-    size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + size_t(compSize * n) > b.data.size()) return false;
+    size_t stride = 0;
+    const unsigned char* bytes = AccessorBytes(g, a, size_t(compSize * n), stride);
+    if (!bytes) return false;
     out.resize(a.count * size_t(n));
     for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* e = b.data.data() + start + stride * i;
+        const unsigned char* e = bytes + stride * i;
         for (int c = 0; c < n; ++c) {
             const unsigned char* p = e + c * compSize;
             float f = 0.f;
@@ -70,17 +88,14 @@ bool ReadFloats(const tinygltf::Model& g, int index, int n, std::vector<float>& 
 bool ReadIndices(const tinygltf::Model& g, int index, std::vector<uint32_t>& out) {
     if (index < 0 || size_t(index) >= g.accessors.size()) return false;
     const tinygltf::Accessor& a = g.accessors[size_t(index)];
-    if (a.bufferView < 0) return false;
-    const tinygltf::BufferView& v = g.bufferViews[size_t(a.bufferView)];
-    const tinygltf::Buffer& b = g.buffers[size_t(v.buffer)];
     int size = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
     if (size != 1 && size != 2 && size != 4) return false;
-    size_t stride = v.byteStride ? v.byteStride : size_t(size);
-    size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0 && start + stride * (a.count - 1) + size_t(size) > b.data.size()) return false;
+    size_t stride = 0;
+    const unsigned char* bytes = AccessorBytes(g, a, size_t(size), stride);
+    if (!bytes) return false;
     out.resize(a.count);
     for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* p = b.data.data() + start + stride * i;
+        const unsigned char* p = bytes + stride * i;
         uint32_t x = 0;
         if (size == 1) x = *p;
         else if (size == 2) {

@@ -64,7 +64,12 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+    // An off-screen pbuffer has no real swap to hold the frames back: without a wait here the
+    // software driver queues frame after frame of commands and memory grows by megabytes a second.
+    if (videoDriver_ == "offscreen") glFinish();
+}
 
 bool Window::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 

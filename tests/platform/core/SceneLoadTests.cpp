@@ -246,6 +246,10 @@ TEST(SceneLoad, ContentErrorsOfEachKind) {
               "changed": [{"target": 1, "component": "Gauge", "method": "Rest"}]}]}]})",
          "content/scenes/Inline.json: object \"A\" (id 1), component Gauge, field \"changed\"[0]: Gauge has no method "
          "\"Rest\""},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Gauge",
+              "changed": [{"target": 1, "component": "Gauge", "method": "Reset", "argument": 4}]}]}]})",
+         "content/scenes/Inline.json: object \"A\" (id 1), component Gauge, field \"changed\"[0]: unknown listener "
+         "member \"argument\" (target, component, method, arg, dynamic)"},
         {R"({"objects": [{"id": 1}, {"id": 1}]})", "content/scenes/Inline.json: object \"GameObject\" (id 1): the id is used twice"},
         {R"({"objects": [ )", "content/scenes/Inline.json: not valid JSON"},
     };
