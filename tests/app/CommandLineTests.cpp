@@ -9,7 +9,8 @@ namespace {
 TEST(CommandLine, GoodArgumentsAreRead) {
     std::string error;
     auto o = app::ParseCommandLine({"--headless", "--data-dir", "/tmp/x", "--scene", "GamePlay", "--seed", "7",
-                                    "--fps", "30", "--seconds", "2.5", "--script", "s.txt", "--dump", "--trace", "t.txt"},
+                                    "--fps", "30", "--seconds", "2.5", "--script", "s.txt", "--dump", "--trace", "t.txt",
+                                    "--memory-every", "600"},
                                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -20,6 +21,7 @@ TEST(CommandLine, GoodArgumentsAreRead) {
     EXPECT_FLOAT_EQ(*o->seconds, 2.5f);
     EXPECT_TRUE(o->dump);
     EXPECT_EQ(o->trace, "t.txt");
+    EXPECT_EQ(o->memoryEvery, 600);
     auto w = app::ParseCommandLine({"--size", "800x600", "--fullscreen"}, error);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->width, 800);
@@ -56,8 +58,8 @@ TEST(CommandLine, HelpAndVersionAreFlagsOfTheirOwn) {
     // Every flag the parser takes appears in the usage text a user reads.
     std::string usage = app::Usage();
     for (const char* flag : {"--data-dir", "--content", "--scene", "--seed", "--windowed", "--fullscreen", "--size",
-                             "--headless", "--fps", "--seconds", "--script", "--demo", "--dump", "--trace", "--benchmark",
-                             "--help", "--version"})
+                             "--headless", "--fps", "--seconds", "--script", "--demo", "--dump", "--trace",
+                             "--memory-every", "--benchmark", "--help", "-h", "--version"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
@@ -71,6 +73,8 @@ TEST(CommandLine, BadArgumentsAreRefusedWithAReason) {
         {{"--seconds", "soon"}, "--seconds expects a number >= 0, got \"soon\""},
         {{"--size", "800"}, "--size expects WIDTHxHEIGHT with each side from 1 to 16384, got \"800\""},
         {{"--size", "20000x600"}, "--size expects WIDTHxHEIGHT with each side from 1 to 16384, got \"20000x600\""},
+        {{"--memory-every", "0"}, "--memory-every expects a whole number of frames >= 1, got \"0\""},
+        {{"--memory-every", "ten"}, "--memory-every expects a whole number of frames >= 1, got \"ten\""},
         {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen exclude each other"},
         {{"--demo", "--script", "s.txt"}, "--demo and --script exclude each other"},
         {{"--demo", "--benchmark", "objects"}, "--demo and --benchmark exclude each other"},

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <optional>
 
 #include "ProcessRun.h"
@@ -46,6 +47,28 @@ TEST(FirstUse, HelpPrintsTheUsageAndVersionTheVersionBothExitingZero) {
     EXPECT_EQ(v.exitCode, 0);
     EXPECT_EQ(v.out, app::VersionLine() + "\n");
     EXPECT_EQ(v.out.rfind("ironhorn ", 0), 0u) << v.out;
+}
+
+TEST(FirstUse, TheReadmeShowsTheUsageLinesTheProgramPrints) {
+    std::ifstream in(testkit::RepoContentDir() + "/../README.md");
+    ASSERT_TRUE(in) << "no README.md beside the content folder";
+    std::vector<std::string> readme;
+    bool inSection = false, inBlock = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Command line";
+        if (!inSection) continue;
+        if (line.rfind("```", 0) == 0) {
+            if (inBlock) break;
+            inBlock = true;
+            continue;
+        }
+        if (inBlock) readme.push_back(line);
+    }
+    std::vector<std::string> usage;
+    std::istringstream lines(app::Usage());
+    for (std::string line; std::getline(lines, line);)
+        if (line != "usage:") usage.push_back(line.substr(line.find_first_not_of(' ')));
+    EXPECT_EQ(readme, usage);
 }
 
 TEST(FirstUse, AnUnknownFlagNamesItselfAndAnUnknownSceneListsTheScenes) {

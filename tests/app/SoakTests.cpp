@@ -186,7 +186,7 @@ TEST(Soak, RandomInputThroughEverySceneLeavesNoErrorAndNoGrowth) {
 // One demo run of `seconds`, memory every `every` frames. The warm-up is
 // the first quarter of the run, or longer: until the bot has started every level it reaches once
 // (each brings enemies, effects and panels of its own); from then on memory must stay flat.
-void DemoSoak(const std::string& name, std::vector<std::string> args, float seconds, long every, bool checkResident) {
+void DemoSoak(const std::string& name, std::vector<std::string> args, float seconds, long every, bool checkMemory) {
     testkit::TempDir data;
     args.insert(args.end(), {"--demo", "--data-dir", data.path(), "--seed", "7", "--seconds",
                              std::to_string(seconds), "--memory-every", std::to_string(every)});
@@ -212,8 +212,8 @@ void DemoSoak(const std::string& name, std::vector<std::string> args, float seco
     const long warm = std::max(samples.back().frame / 4, lastNewLevel);
     PrintCurve(name, samples, warm);
     const long growth = GrowthAfter(samples, warm), floor = HeapFloorGrowth(samples, warm);
-    if (!kSanitized) {
-        if (checkResident) EXPECT_LT(growth, 1024) << "resident memory grew by " << growth << " KB after warm-up";
+    if (!kSanitized && checkMemory) {
+        EXPECT_LT(growth, 1024) << "resident memory grew by " << growth << " KB after warm-up";
         EXPECT_LT(floor, 1024) << "the heap in use grew by " << floor << " KB after warm-up";
     }
     const long watched = std::count_if(samples.begin(), samples.end(), [&](const Sample& m) { return m.frame >= warm; });
@@ -232,8 +232,9 @@ TEST(Soak, TheDemoBotPlaysOnInAWindowWithoutErrorOrGrowth) {
     const std::string kept = old ? old : "";
     if (!display) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const long seconds = Setting("IRONHORN_SOAK_WINDOWED_SECONDS", 180);
-    // The GL driver keeps memory of its own by high-water marks too: resident memory is held to the
-    // limit in the ten-minute run, whose warm-up covers the fights of the first levels.
+    // A few minutes in a window are spent in the menus and one long fight, whose heap grows with the
+    // wave until the level ends: memory is held to the limits in the ten-minute run (scripts/soak),
+    // whose warm-up covers the first levels; the short run checks the rest.
     DemoSoak(display ? "demo windowed" : "demo windowed offscreen", {"--windowed", "--size", "1280x720"}, float(seconds),
              300, seconds >= 600);
     if (old) setenv("SDL_VIDEODRIVER", kept.c_str(), 1);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/core/Assets.h"
+#include "platform/io/PngCheck.h"
 
 namespace engine {
 namespace {
@@ -52,6 +53,7 @@ void Texture2D::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::string& fullPath) {
+    if (std::string why = CheckPngFile(fullPath); !why.empty()) throw ContentError("cannot read image: " + why);
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(fullPath.c_str(), &w, &h, &channels, 4);
     if (!data) throw ContentError(std::string("cannot read image: ") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include "platform/core/Assets.h"
+#include "platform/io/PngCheck.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ std::shared_ptr<Sprite> Sprite::FromPixels(int width, int height, std::vector<ui
 }
 
 std::shared_ptr<Sprite> Sprite::LoadFile(const std::string& fullPath) {
+    if (std::string why = CheckPngFile(fullPath); !why.empty()) throw ContentError("cannot read image: " + why);
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(fullPath.c_str(), &w, &h, &n, 4);
     if (!data) throw ContentError(std::string("cannot read image: ") + stbi_failure_reason());
