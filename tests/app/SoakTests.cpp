@@ -176,7 +176,9 @@ TEST(Soak, RandomInputThroughEverySceneLeavesNoErrorAndNoGrowth) {
         // before the last one goes, and a tap that reaches a scene switch for the first time in a new
         // order may set a new mark. Leaks show in the heap in use.
         const long floor = HeapFloorGrowth(samples, warm);
-        if (!kSanitized) EXPECT_LT(floor, 1024) << "the heap in use grew by " << floor << " KB after warm-up";
+        if (!kSanitized) {
+            EXPECT_LT(floor, 1024) << "the heap in use grew by " << floor << " KB after warm-up";
+        }
         long high = 0;
         for (const Sample& m : samples) high = std::max(high, m.kb);
         RecordProperty(std::string("residentKB_") + scene, std::to_string(high));

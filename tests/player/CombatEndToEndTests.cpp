@@ -33,7 +33,7 @@ const char* kEnemyInFront =
 TEST(CombatEndToEnd, TheSpecialButtonStartsTheCooldownItsSceneBindingAsksFor) {
     testkit::TempDir data;
     const std::string button = "Canvas/Controls/PlayerControls/SpecialButton";
-    ScriptRun r = RunSceneScript(data, "wait 1\nclick " + button + "\nwait 0.2\ndump " + button + "\n");
+    ScriptRun r = RunSceneScript(data, "wait 1\nclick " + button + "\nwait 1.2\ndump " + button + "\n");
     ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
     EXPECT_EQ(r.result.err.find("[error]"), std::string::npos) << r.result.err;
     ASSERT_EQ(r.lines.size(), 1u) << r.result.out;
