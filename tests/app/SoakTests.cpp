@@ -79,14 +79,15 @@ long HeapFloorGrowth(const std::vector<Sample>& samples, long warm) {
 
 // Prints the curve, at most about 25 points of it, for the record of a long run.
 void PrintCurve(const std::string& name, const std::vector<Sample>& samples, long warm) {
-    std::string line = "memory curve " + name + " (frame:residentKB/heapKB, warm from frame " + std::to_string(warm) + "):";
+    std::ostringstream line;
+    line << "memory curve " << name << " (frame:residentKB/heapKB, warm from frame " << warm << "):";
     const size_t step = std::max<size_t>(1, samples.size() / 24);
     for (size_t i = 0; i < samples.size(); ++i)
         if (i % step == 0 || i + 1 == samples.size())
-            line += " " + std::to_string(samples[i].frame) + ":" + std::to_string(samples[i].kb) + "/" +
-                    std::to_string(samples[i].heapKB);
-    std::printf("%s; after warm-up resident memory grew %ld KB, the heap's floor %ld KB\n", line.c_str(),
-                GrowthAfter(samples, warm), HeapFloorGrowth(samples, warm));
+            line << ' ' << samples[i].frame << ':' << samples[i].kb << '/' << samples[i].heapKB;
+    line << "; after warm-up resident memory grew " << GrowthAfter(samples, warm) << " KB, the heap's floor "
+         << HeapFloorGrowth(samples, warm) << " KB";
+    std::printf("%s\n", line.str().c_str());
     std::fflush(stdout);
 }
 
