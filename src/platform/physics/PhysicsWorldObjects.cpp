@@ -297,8 +297,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
                 MakeStandalone(*c);
             }
         }
-    rb.gameObject().GetComponentsInChildren<Collider>(childColliders_, true);
-    for (Collider* c : childColliders_) {
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (c->world_ != this || &c->gameObject() == &rb.gameObject() || !c->object_) continue;
         Rigidbody* before = c->attached_;
         RefreshAttachment(*c);
@@ -319,9 +318,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (rb.world_ != this) return;
-    // Release takes a vehicle off the list: walked from the back, by index, with no copy.
-    for (size_t i = vehicles_.size(); i-- > 0;)
-        if (i < vehicles_.size() && vehicles_[i]->body_ == &rb) vehicles_[i]->Release();
+    for (VehicleController* v : std::vector<VehicleController*>(vehicles_))
+        if (v->body_ == &rb) v->Release();
     btRigidBody* b = rb.body_.get();
     rb.pendingVelocity_ = FromBt(b->getLinearVelocity());
     rb.pendingAngularVelocity_ = FromBt(b->getAngularVelocity());
@@ -332,18 +330,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     bodies_.pop_back();
     rb.worldIndex_ = -1;
     rb.world_ = nullptr;
-    // The parts move to a list kept here and the body keeps an empty one with room, so taking a
-    // body out and putting it back allocates nothing.
-    std::vector<Collider*>& parts = removedParts_;
-    parts.swap(rb.parts_);
+    std::vector<Collider*> parts = std::move(rb.parts_);
     rb.parts_.clear();
     for (Collider* c : parts) {
         c->compoundOf_ = nullptr;
         RefreshAttachment(*c);
         MakeStandalone(*c);
     }
-    rb.gameObject().GetComponentsInChildren<Collider>(childColliders_, true);
-    for (Collider* c : childColliders_) {
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (c->world_ != this || c->attached_ != &rb) continue;
         RefreshAttachment(*c);
         if (c->object_) {
