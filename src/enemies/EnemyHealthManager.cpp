@@ -3,12 +3,9 @@
 #include <string>
 
 #include "enemies/Enemy_Wave_Spawner.h"
-#include "platform/core/ObjectPool.h"
-#include "platform/core/TemplatePools.h"
+#include "enemies/WeaponPool.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -29,15 +26,6 @@ void EnemyHealthManager::Start() {
     FindManager();
 }
 
-void EnemyHealthManager::OnReuse() {
-    // The authored fields are back (health, dead); what the last death left behind goes.
-    effect.reset();
-    reward.reset();
-    RandEffect = RandReward = 0;
-    temp = Vector3(0.f);
-    if (Image* bar = HB.get()) bar->fillAmount = Health / TotalHealth;
-}
-
 void EnemyHealthManager::RemoveMarker() {
     if (auto* marker = gameObject().GetComponentInChildren<MinimapMarker>(true)) marker->Remove();
 }
@@ -53,7 +41,7 @@ void EnemyHealthManager::ReceiveDamage(float amount) {
     temp = transform().position() + Vector3(0.f, kDropHeight, 0.f);
     if (GP && !GP->Effects.empty()) {
         RandEffect = Random::Range(0, int(GP->Effects.size()));
-        effect = TemplatePools::Spawn(GP->Effects[size_t(RandEffect)], temp, Quat::Identity());
+        effect = WeaponPool::Spawn(GP->Effects[size_t(RandEffect)], temp, Quat::Identity());
     }
     dead = true;
     if (EnemyCar) {
@@ -85,12 +73,9 @@ Sequence EnemyHealthManager::DestroyEnemy() {
     if (GP) {
         const auto& drop = RandReward == 1 ? GP->coin : GP->healthPack;
         if (drop) {
-            // Placed at the drop point, turned as the template is; drops come from the scene's
-            // pools, and a collected one goes back.
-            drop->Compile();
-            const auto& objects = drop->prototype().objects();
-            const Quaternion turn = objects.empty() ? Quat::Identity() : objects[0]->transform().localRotation();
-            reward = TemplatePools::Spawn(drop, temp, turn);
+            // Placed at the drop point, turned as the template is.
+            reward = engine::Instantiate(*drop);
+            if (GameObject* r = reward.get()) r->transform().SetPosition(temp);
         }
     }
     co_await WaitForSecondsRealtime(kRemovalDelay);
@@ -102,6 +87,6 @@ Sequence EnemyHealthManager::DestroyEnemy() {
         if (up) up->gameObject().SetActive(false);
         else gameObject().SetActive(false);
     } else {
-        engine::Despawn(&gameObject());
+        engine::Destroy(&gameObject());
     }
 }

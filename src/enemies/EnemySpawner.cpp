@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "enemies/EnemyPool.h"
 #include "enemies/SpawnPlacement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -43,7 +42,7 @@ void EnemySpawner::SpawnEnemy() {
         randEnemy = Random::Range(0, int(Enemies.size()));
         enemy = Enemies[size_t(randEnemy)];
         if (spawnPos != Vector3(0.f)) {
-            if (enemy) EnemyPool::Spawn(enemy, spawnPos, Quat::Identity());
+            if (enemy) engine::Instantiate(*enemy, spawnPos, Quat::Identity());
         } else if (freshBatchesLeft_ > 0) {
             --freshBatchesLeft_;
             SpawnEnemy();

@@ -1,7 +1,6 @@
 #include "enemies/MoverBullet.h"
 
-#include "platform/core/ObjectPool.h"
-#include "platform/core/TemplatePools.h"
+#include "enemies/WeaponPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -17,7 +16,7 @@ void MoverBullet::Awake() {
 
 void MoverBullet::OnEnable() {
     Speed = launchSpeed_;
-    engine::DespawnAfter(&gameObject(), float(Lifetime));
+    WeaponPool::ReleaseAfter(&gameObject(), float(Lifetime));
 }
 
 void MoverBullet::FixedUpdate() {

@@ -1,8 +1,7 @@
 #include "enemies/MoverMissile.h"
 
 #include "enemies/Damage.h"
-#include "platform/core/ObjectPool.h"
-#include "platform/core/TemplatePools.h"
+#include "enemies/WeaponPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -21,11 +20,11 @@ void MoverMissile::Awake() {
 void MoverMissile::OnEnable() {
     launchTime_ = Time::time;
     lockCounter_ = 0;
-    if (engine::IsPooled(gameObject())) {
+    if (WeaponPool::IsPooled(gameObject())) {
         Target.reset();
         Speed = launchSpeed_;
     }
-    engine::DespawnAfter(&gameObject(), LifeTime);
+    WeaponPool::ReleaseAfter(&gameObject(), LifeTime);
 }
 
 void MoverMissile::FixedUpdate() {

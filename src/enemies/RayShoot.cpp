@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/ObjectPool.h"
-#include "platform/core/TemplatePools.h"
+#include "enemies/WeaponPool.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -20,8 +19,8 @@ void RayShoot::Start() {
 }
 
 void RayShoot::OnEnable() {
-    if (engine::IsHandedOut(gameObject())) {
-        engine::DespawnAfter(&gameObject(), LifeTime);
+    if (WeaponPool::IsHandedOut(gameObject())) {
+        WeaponPool::ReleaseAfter(&gameObject(), LifeTime);
         if (actived) ShootRay();
     }
 }
@@ -39,7 +38,7 @@ void RayShoot::ShootRay() {
     bool struck = Physics::Raycast(origin, forward, hit, float(Range), Physics::DefaultRaycastLayers,
                                    QueryTriggerInteraction::Ignore);
     AimPoint = struck ? hit.point : origin + forward * float(Range);
-    GameObject* explosion = Explosion ? TemplatePools::Spawn(Explosion, AimPoint, transform().rotation()) : nullptr;
+    GameObject* explosion = Explosion ? WeaponPool::Spawn(Explosion, AimPoint, transform().rotation()) : nullptr;
     if (struck && hit.collider) RouteDamage(hit.collider->gameObject());
     if (explosion) {
         explosion->transform().SetRotation(Quat::LookRotation(forward));
@@ -50,7 +49,7 @@ void RayShoot::ShootRay() {
         line->SetPosition(0, origin);
         line->SetPosition(1, AimPoint);
     }
-    if (!engine::IsPooled(gameObject())) engine::Destroy(&gameObject(), LifeTime);
+    if (!WeaponPool::IsPooled(gameObject())) engine::Destroy(&gameObject(), LifeTime);
 }
 
 void RayShoot::RouteDamage(GameObject& h) {

@@ -1,6 +1,5 @@
 #include "enemies/TimedRelease.h"
 
-#include "platform/core/ObjectPool.h"
-#include "platform/core/TemplatePools.h"
+#include "enemies/WeaponPool.h"
 
-void TimedRelease::OnEnable() { engine::DespawnAfter(&gameObject(), LifeTime); }
+void TimedRelease::OnEnable() { WeaponPool::ReleaseAfter(&gameObject(), LifeTime); }

@@ -1,8 +1,7 @@
 #include "enemies/WeaponBase.h"
 
 #include "enemies/Damage.h"
-#include "platform/core/ObjectPool.h"
-#include "platform/core/TemplatePools.h"
+#include "enemies/WeaponPool.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 
@@ -10,7 +9,7 @@ using namespace engine;
 
 void WeaponBase::Awake() { damage_ = GetComponent<Damage>(); }
 
-bool WeaponBase::Parked() const { return engine::IsPooled(gameObject()) && !engine::IsHandedOut(gameObject()); }
+bool WeaponBase::Parked() const { return WeaponPool::IsPooled(gameObject()) && !WeaponPool::IsHandedOut(gameObject()); }
 
 void WeaponBase::Advance(const Vector3& velocity, float dt) {
     const Vector3 from = transform().position();

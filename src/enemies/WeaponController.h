@@ -22,7 +22,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnReuse() override;
     void Update() override;
 
     void LaunchWeapon(int index);

@@ -69,7 +69,6 @@ public:
     static constexpr float kShotMaxDistance = 90.f;
 
     void Start() override;
-    void OnReuse() override;
     void FixedUpdate() override;
     void Update() override;
     void Shoot();

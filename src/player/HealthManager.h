@@ -43,6 +43,5 @@ public:
 
 private:
     void Die();
-    bool flashOpen_ = false;        // the flash sequence is running
-    engine::SequenceHandle flash_ = 0;
+    int flashesOpen_ = 0;  // flash sequences started and not yet ended
 };
