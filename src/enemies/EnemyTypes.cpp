@@ -1,6 +1,7 @@
 #include "enemies/EnemyTypes.h"
 
 #include "enemies/AILook.h"
+#include "enemies/BreakableCrate.h"
 #include "enemies/CollisionCheck.h"
 #include "enemies/Damage.h"
 #include "enemies/EnemyHealthManager.h"
@@ -34,4 +35,5 @@ void RegisterEnemyTypes() {
     TypeRegistry::RegisterComponent<MoverMissile>();
     TypeRegistry::RegisterComponent<TimedRelease>();
     TypeRegistry::RegisterComponent<WaypointDriver>();
+    TypeRegistry::RegisterComponent<BreakableCrate>();
 }

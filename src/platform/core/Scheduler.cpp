@@ -8,7 +8,15 @@
 
 namespace engine {
 
+Scheduler::Scheduler() { Warm(); }
+
 Scheduler::~Scheduler() { Clear(); }
+
+void Scheduler::Warm() {
+    sequences_.reserve(kWarmEntries);
+    spare_.reserve(kWarmEntries);
+    while (spare_.size() < kWarmEntries) spare_.push_back(std::make_unique<SequenceEntry>());
+}
 
 void Scheduler::Clear() {
     for (auto& e : sequences_)

@@ -27,6 +27,7 @@ struct SequenceEntry {
 
 class Scheduler {
 public:
+    Scheduler();
     ~Scheduler();
     SequenceHandle Start(Component* owner, Sequence s);
     void Stop(SequenceHandle h);
@@ -45,6 +46,10 @@ private:
     void Resume(SequenceEntry& e);
     bool Ready(const SequenceEntry& e) const;
     void Sweep();
+    // Entries made ahead, so the first sequences of a level (the first hit's flash, the first
+    // pickup) start without touching the heap in the middle of a fight.
+    void Warm();
+    static constexpr size_t kWarmEntries = 32;
 
     struct InvokeEntry {
         Component* owner;

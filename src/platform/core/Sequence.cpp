@@ -14,10 +14,16 @@ namespace engine {
 namespace {
 
 // Coroutine frames kept for reuse, by size class (64-byte steps up to 4 KB; larger frames go to the
-// heap each time). The engine runs its sequences on one thread.
+// heap each time). The engine runs its sequences on one thread. A few frames of each small class are
+// made up front, so the first sequences of a level start without a heap allocation mid-fight.
 class SequenceFrames {
 public:
     static constexpr std::size_t kStep = 64, kClasses = 64;
+    static constexpr std::size_t kWarmClasses = 16, kWarmFrames = 4;  // up to 1 KB, four of each
+    SequenceFrames() {
+        for (std::size_t c = 1; c <= kWarmClasses; ++c)
+            for (std::size_t k = 0; k < kWarmFrames; ++k) free_[c].push_back(::operator new(c * kStep));
+    }
     ~SequenceFrames() {
         gone = true;
         for (auto& list : free_)

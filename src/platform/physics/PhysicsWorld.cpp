@@ -67,10 +67,14 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     // solver's iterations (about a tenth off a step of 500 balls over a city).
     world_->getSolverInfo().m_minimumSolverBatchSize = 1;
     // Contact and trigger events of a busy fight (hits, pickups, shots returning to their pools) fit
-    // without the lists growing mid-game.
+    // without the lists growing mid-game; so do the touching pairs behind them (a form walking
+    // through a city touches many static colliders at once: slabs, walls, trunks, lamps).
     events_.reserve(kEventsReserved);
     delivering_.reserve(kEventsReserved);
     exitScratch_.reserve(kEventsReserved);
+    for (auto* pairs : {&triggers_, &previousTriggers_}) pairs->reserve(kEventsReserved);
+    for (auto* records : {&contacts_, &previousContacts_}) records->reserve(kEventsReserved);
+    enteredPoints_.reserve(kEventsReserved);
 }
 
 PhysicsWorld::~PhysicsWorld() {
