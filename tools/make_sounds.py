@@ -152,15 +152,20 @@ def engine_loop(rng):
     return buf
 
 
+def falling_sine(length, low, sweep, sweep_tau, decay, fade):
+    """A boom: a sine whose pitch falls from low + sweep to low Hz (time constant sweep_tau s),
+    dying away with time constant decay s and faded out over the last fade s of its length."""
+    out, ph = [], 0.0
+    for i in range(seconds(length)):
+        t = i / RATE
+        ph += (low + sweep * math.exp(-t / sweep_tau)) / RATE
+        out.append(math.sin(2 * math.pi * ph) * math.exp(-t / decay) * min(1.0, (length - t) / fade))
+    return out
+
+
 def drum_kick():
     """A bass drum: a sine falling from 130 to 45 Hz under a click."""
-    n = seconds(0.3)
-    out, ph = [], 0.0
-    for i in range(n):
-        t = i / RATE
-        ph += (45 + 85 * math.exp(-t / 0.03)) / RATE
-        out.append(math.sin(2 * math.pi * ph) * math.exp(-t / 0.12) * min(1.0, (0.3 - t) / 0.02))
-    return out
+    return falling_sine(0.3, 45, 85, 0.03, 0.12, 0.02)
 
 
 def drum_snare(rng):
@@ -259,13 +264,7 @@ def countdown_tick(rng):
 def stomp(rng):
     """The robot landing hard: a deep boom and a scatter of grit."""
     buf = [0.0] * seconds(0.9)
-    n = seconds(0.9)
-    out, ph = [], 0.0
-    for i in range(n):
-        t = i / RATE
-        ph += (32 + 60 * math.exp(-t / 0.06)) / RATE
-        out.append(math.sin(2 * math.pi * ph) * math.exp(-t / 0.25) * min(1.0, (0.9 - t) / 0.05))
-    mix_into(buf, out, 0, 1.0)
+    mix_into(buf, falling_sine(0.9, 32, 60, 0.06, 0.25, 0.05), 0, 1.0)
     mix_into(buf, noise_burst(rng, 0.6, 900, 0.15), 0, 0.6)
     return buf
 
