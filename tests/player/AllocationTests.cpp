@@ -121,7 +121,10 @@ TEST_P(FightAllocation, TheRobotAttackingInACrowdOf20AllocatesNothing) {
     for (GameObject* g : s.objects())
         if (auto* h = g->GetComponent<EnemyHealthManager>()) enemies.push_back(h);
     ASSERT_GE(enemies.size(), 20u);
-    for (EnemyHealthManager* h : enemies) h->Health = h->TotalHealth = 1e9f;
+    // Enough health to outlive the test, small enough that a float still takes a bullet's 30 off it
+    // (at 1e9 its steps are 64, so every shot rounded back to the same number).
+    constexpr float kHealth = 1e6f;
+    for (EnemyHealthManager* h : enemies) h->Health = h->TotalHealth = kHealth;
     // The level's own wave keeps sending one more enemy every few seconds: building one allocates,
     // and this counts the fight, not the arrivals.
     if (auto* waves = s.FindObjectOfType<Enemy_Wave_Spawner>()) waves->StopAllSequences();
@@ -137,7 +140,7 @@ TEST_P(FightAllocation, TheRobotAttackingInACrowdOf20AllocatesNothing) {
     g_counter.Pause();
     Virtual().Release("FireBullets");
     float dealt = 0;
-    for (EnemyHealthManager* h : enemies) dealt += 1e9f - h->Health;
+    for (EnemyHealthManager* h : enemies) dealt += kHealth - h->Health;
     EXPECT_GT(dealt, 0.f) << "the attacks landed";
     EXPECT_EQ(g_counter.count(), 0);
 }
