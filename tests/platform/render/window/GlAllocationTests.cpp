@@ -27,6 +27,23 @@ namespace {
 
 using namespace engine;
 
+// Heap allocations over 30 drawn and swapped frames, after 30 frames that let the renderer and the
+// driver settle.
+long SteadyFrameAllocations(Engine& engine, Window& window) {
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame(1.f / 60.f);
+        window.Swap();
+    }
+    g_counter.Reset();
+    g_counter.Resume();
+    for (int i = 0; i < 30; ++i) {
+        engine.Frame(1.f / 60.f);
+        window.Swap();
+    }
+    g_counter.Pause();
+    return g_counter.count();
+}
+
 TEST(GlFrame, ASteadyRenderedFrameAllocatesNothing) {
     Assets::ClearCache();
     Time::Reset();
@@ -43,18 +60,7 @@ TEST(GlFrame, ASteadyRenderedFrameAllocatesNothing) {
     if (!window) GTEST_SKIP() << error;  // the real-window test reports the missing display
     auto& renderer = engine.SetService<RenderService>(std::make_unique<RenderService>());
     ContentLoader::LoadScene(engine.scenes().CreateScene("Lit"), "scenes/Lit.json");
-    for (int i = 0; i < 30; ++i) {
-        engine.Frame(1.f / 60.f);
-        window->Swap();
-    }
-    g_counter.Reset();
-    g_counter.Resume();
-    for (int i = 0; i < 30; ++i) {
-        engine.Frame(1.f / 60.f);
-        window->Swap();
-    }
-    g_counter.Pause();
-    EXPECT_EQ(g_counter.count(), 0);
+    EXPECT_EQ(SteadyFrameAllocations(engine, *window), 0);
     EXPECT_GT(renderer.lastFrame().drawCalls, 0);
     renderer.ReleaseGl();
     window.reset();
@@ -89,18 +95,7 @@ TEST(GlFrame, ASteadyFrameOfAnimatedSkinnedMeshesAllocatesNothing) {
         a->controller = controller;
         a->speed = 0.8f + 0.05f * float(i);
     }
-    for (int i = 0; i < 30; ++i) {
-        engine.Frame(1.f / 60.f);
-        window->Swap();
-    }
-    g_counter.Reset();
-    g_counter.Resume();
-    for (int i = 0; i < 30; ++i) {
-        engine.Frame(1.f / 60.f);
-        window->Swap();
-    }
-    g_counter.Pause();
-    EXPECT_EQ(g_counter.count(), 0);
+    EXPECT_EQ(SteadyFrameAllocations(engine, *window), 0);
     EXPECT_GT(renderer.lastFrame().skinnedDrawCalls, 0);
     renderer.ReleaseGl();
     window.reset();

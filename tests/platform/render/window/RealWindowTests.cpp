@@ -24,16 +24,11 @@
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
 #include "testkit/TestKit.h"
+#include "WindowFixture.h"
 
 namespace {
 
 using namespace engine;
-
-bool HasOffscreenDriver() {
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-        if (std::string(SDL_GetVideoDriver(i)) == "offscreen") return true;
-    return false;
-}
 
 std::string ShotPath(const std::string& stem) {
     const char* dir = std::getenv("IRONHORN_BIN_DIR");
@@ -46,36 +41,13 @@ struct Rgb {
     int r, g, b;
 };
 
-class RealWindow : public ::testing::Test {
+class RealWindow : public WindowFixture {
 protected:
     void SetUp() override {
-        Assets::ClearCache();
-        Time::Reset();
-        EngineConfig cfg;
-        cfg.contentDir = testkit::FixturePath("render");
-        cfg.dataDir = data_.path();
-        cfg.headless = false;
-        engine_ = std::make_unique<Engine>(cfg);
-        ContentLoader::RegisterCoreAssets();
-        RegisterRenderTypes();
-        WindowSettings ws;
-        ws.title = "Ironhorn render test";
-        std::string error;
-        window_ = Window::Open(ws, &error);
-        const char* display = std::getenv("DISPLAY");
-        bool haveDisplay = display && *display;
-        if (!window_ && !haveDisplay && !HasOffscreenDriver())
-            GTEST_SKIP() << "no display and no offscreen video driver: " << error;
-        ASSERT_TRUE(window_) << error;
-        renderer_ = &engine_->SetService<RenderService>(std::make_unique<RenderService>());
+        OpenWindow("Ironhorn render test");
+        if (IsSkipped() || HasFatalFailure()) return;
         Scene& s = engine_->scenes().CreateScene("Lit");
         ContentLoader::LoadScene(s, "scenes/Lit.json");
-    }
-    void TearDown() override {
-        if (renderer_) renderer_->ReleaseGl();
-        window_.reset();
-        engine_.reset();
-        Assets::ClearCache();
     }
     // Median colour of the 5 x 5 pixels around a screen point (pixels from the bottom-left).
     Rgb At(const std::vector<unsigned char>& rgba, int w, int h, Vector3 screen) const {
@@ -92,11 +64,6 @@ protected:
         for (auto* v : {&r, &g, &b}) std::nth_element(v->begin(), v->begin() + 12, v->end());
         return {r[12], g[12], b[12]};
     }
-
-    testkit::TempDir data_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Window> window_;
-    RenderService* renderer_ = nullptr;
 };
 
 TEST_F(RealWindow, DrawsTheLitTexturedSceneWithFewDrawCalls) {

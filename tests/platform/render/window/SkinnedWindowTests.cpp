@@ -27,38 +27,17 @@
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
 #include "testkit/TestKit.h"
+#include "WindowFixture.h"
 
 namespace {
 
 using namespace engine;
 
-bool OffscreenDriver() {
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
-        if (std::string(SDL_GetVideoDriver(i)) == "offscreen") return true;
-    return false;
-}
-
-class SkinnedWindow : public ::testing::Test {
+class SkinnedWindow : public WindowFixture {
 protected:
     void SetUp() override {
-        Assets::ClearCache();
-        Time::Reset();
-        EngineConfig cfg;
-        cfg.contentDir = testkit::FixturePath("render");
-        cfg.dataDir = data_.path();
-        cfg.headless = false;
-        engine_ = std::make_unique<Engine>(cfg);
-        ContentLoader::RegisterCoreAssets();
-        RegisterRenderTypes();
-        WindowSettings ws;
-        ws.title = "Ironhorn skinning test";
-        std::string error;
-        window_ = Window::Open(ws, &error);
-        const char* display = std::getenv("DISPLAY");
-        if (!window_ && !(display && *display) && !OffscreenDriver())
-            GTEST_SKIP() << "no display and no offscreen video driver: " << error;
-        ASSERT_TRUE(window_) << error;
-        renderer_ = &engine_->SetService<RenderService>(std::make_unique<RenderService>());
+        OpenWindow("Ironhorn skinning test");
+        if (IsSkipped() || HasFatalFailure()) return;
         Scene& s = engine_->scenes().CreateScene("Skinned");
         GameObject* cam = s.CreateObject("Main Camera");
         cam->SetTag("MainCamera");
@@ -68,12 +47,6 @@ protected:
         GameObject* sun = s.CreateObject("Sun");
         sun->AddComponent<Light>()->shadows = LightShadows::Soft;
         sun->transform().SetEulerAngles({60, 20, 0});
-    }
-    void TearDown() override {
-        if (renderer_) renderer_->ReleaseGl();
-        window_.reset();
-        engine_.reset();
-        Assets::ClearCache();
     }
     // A bender at `x`, its middle joint rolled by `degrees`.
     SkinnedMeshRenderer* Bender(float x, float degrees) {
@@ -99,11 +72,6 @@ protected:
         if (keep) *keep = std::move(rgba);
         return out;
     }
-
-    testkit::TempDir data_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<Window> window_;
-    RenderService* renderer_ = nullptr;
 };
 
 TEST_F(SkinnedWindow, GpuSkinningCoversWhatTheCpuSkinnedCopyCovers) {
