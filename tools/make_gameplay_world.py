@@ -179,6 +179,7 @@ class City:
         self.mesh = ck.MeshSet(atlas)
         self.walkable = []      # boxes (centre, size) agents walk on
         self.solid = []         # boxes that block (buildings, trunks, walls): carved out of the mesh
+        self.closed = []        # boxes kept off the mesh without a collider: the blocks' back alleys
         self.rng = random.Random(2024)
 
     def box(self, materials, centre, size, yaw=0.0, repeat=None, area=None, **kw):
@@ -350,6 +351,10 @@ def building_block(city, bx, bz, x0, z0, x1, z1):
     plinth(city, x0, z0, x1, z1)
     r = city.rng
     inner = (x0 + SIDEWALK, z0 + SIDEWALK, x1 - SIDEWALK, z1 - SIDEWALK)
+    # The alleys between the buildings are for looks: routes (agents, the demo's car) keep to the
+    # streets and sidewalks, where a car fits.
+    city.closed.append((((inner[0] + inner[2]) / 2, CURB + 1.0, (inner[1] + inner[3]) / 2),
+                        (inner[2] - inner[0], 2.0, inner[3] - inner[1])))
     # Taller towards the city centre and the harbour front; the outer ring is lower.
     centre = 1.0 - min(abs((x0 + x1) / 2) / 125.0, 1.0) * 0.55
     for i, (ax, az, cx, cz) in enumerate(lots(*inner, r)):
@@ -362,24 +367,26 @@ def building_block(city, bx, bz, x0, z0, x1, z1):
     street_furniture(city, x0, z0, x1, z1)
 
 
-def tree(city, x, z, y=CURB, size=1.0, area=None):
+def tree(city, x, z, y=CURB, size=1.0, area=None, solid=True):
     area = area or area_of(x, z)
     h = 2.6 * size
     city.mesh.cylinder(area, "Trunk", (x, y, z), 0.18 * size, h, sides=5)
     city.mesh.blob(area, "Foliage", (x, y + h + 1.0 * size, z), 2.0 * size, squash=0.85, sides=7, rings=4)
     city.mesh.blob(area, "FoliageDark", (x + 0.7 * size, y + h + 0.4 * size, z - 0.5 * size), 1.3 * size, squash=0.9,
                    sides=5, rings=3)
-    city.solid.append(((x, y + h / 2, z), (0.5 * size, h, 0.5 * size)))
+    if solid:
+        city.solid.append(((x, y + h / 2, z), (0.5 * size, h, 0.5 * size)))
 
 
 def lamp(city, x, z, toward):
-    """A street lamp on the sidewalk's edge, its arm reaching over the road (`toward`: unit x, z)."""
+    """A street lamp on the sidewalk's edge, its arm reaching over the road (`toward`: unit x, z).
+    Lamps and street trees have no collider: a car cutting a corner across the sidewalk, or a robot
+    knocked into one, is not caught on a post a few centimetres thick."""
     area = area_of(x, z)
     city.mesh.cylinder(area, "Metal", (x, CURB, z), 0.09, 6.5, sides=4)
     hx, hz = x + toward[0] * 1.2, z + toward[1] * 1.2
     city.box("Metal", ((x + hx) / 2, CURB + 6.45, (z + hz) / 2), (abs(hx - x) + 0.12, 0.1, abs(hz - z) + 0.12))
     city.box({"side": "Metal", "top": "Metal", "bottom": "Lamp"}, (hx, CURB + 6.3, hz), (0.5, 0.2, 0.5), bottom=True)
-    city.solid.append(((x, CURB + 1.0, z), (0.3, 2.0, 0.3)))
 
 
 def street_furniture(city, x0, z0, x1, z1):
@@ -392,9 +399,9 @@ def street_furniture(city, x0, z0, x1, z1):
         lamp(city, x0 + edge, t + 11 if t + 11 < z1 - 8 else t, (-1, 0))
         lamp(city, x1 - edge, t, (1, 0))
     for t in frange(x0 + 14, x1 - 10, 16):
-        tree(city, t, z0 + 2.2, size=0.8)
+        tree(city, t, z0 + 2.2, size=0.8, solid=False)
     for t in frange(z0 + 14, z1 - 10, 16):
-        tree(city, x1 - 2.2, t, size=0.8)
+        tree(city, x1 - 2.2, t, size=0.8, solid=False)
 
 
 def frange(a, b, step):
@@ -852,6 +859,9 @@ def world(city, order):
         next_id += 1
     objs.append(collider_object(2100, "Walkable Slabs", city.walkable, "Walkable"))
     objs.append(collider_object(2101, "Solid Blocks", city.solid, "NotWalkable"))
+    objs.append({"id": 2102, "name": "Back Alleys", "parent": 2000, "components": [
+        {"type": "NavMeshSource", "geometry": "Box", "area": "NotWalkable", "center": [round(v, 3) for v in c],
+         "size": [round(v, 3) for v in sz]} for c, sz in city.closed]})
     # Ramps: a tilted deck and the block under its high end; agents go round them.
     next_id = 2200
     for name, x, z, yaw, width, length, height in RAMPS:
