@@ -40,7 +40,8 @@ TEXTURE_DIR = "textures/city"
 # 0.15 m and start with a 4 m sidewalk.
 ROAD_HALF = 7.0
 SIDEWALK = 4.0
-CURB = 0.15
+CURB = 0.06   # how far the blocks' paving stands above the road, to the eye; underfoot it is flush
+               # (the slabs' colliders top out at the road's level), so forms never stumble on a kerb
 X_ROADS = [-60.0, 0.0, 60.0]      # roads running north-south, at these x
 Z_ROADS = [0.0, 70.0, 140.0]      # roads running east-west, at these z
 CITY_X = (-125.0, 125.0)          # the city's west and east edges
@@ -94,7 +95,7 @@ PLACES = {
 }
 
 # Breakable crates: (x, y, z, yaw); y is the surface they stand on.
-CRATES = [(10.0, CURB, 5.0, 0.0), (10.0, CURB, 6.3, 20.0), (10.0, CURB + 1.0, 5.6, 50.0),
+CRATES = [(10.0, CURB, -12.0, 0.0), (10.0, CURB, -10.7, 20.0), (10.0, CURB + 1.0, -11.4, 50.0),
           (-20.0, CURB, 100.0, 10.0), (-21.2, CURB, 100.4, 35.0), (38.0, 0.0, 151.5, 0.0),
           (39.3, 0.0, 151.8, 15.0), (80.0, 0.0, -24.0, 0.0), (-94.0, 0.0, -28.0, 30.0)]
 CRATE_BREAK_DAMAGE = 20.0  # one blow at least this strong breaks a crate: a punch (20) or a kick (25)
@@ -297,7 +298,7 @@ def plinth(city, x0, z0, x1, z1, top="Sidewalk"):
     area = area_of(cx, cz)
     for p0, p1 in (((x0, z0), (x1, z0)), ((x1, z0), (x1, z1)), ((x1, z1), (x0, z1)), ((x0, z1), (x0, z0))):
         city.mesh.wall(flat(area), "Curb", p0, p1, 0.0, CURB, 16.0, 2.0)
-    city.walkable.append(((cx, CURB / 2, cz), (x1 - x0, CURB, z1 - z0)))
+    city.walkable.append(((cx, -0.05, cz), (x1 - x0, 0.1, z1 - z0)))
 
 
 def building(city, x0, z0, x1, z1, height, style, shop=None):
