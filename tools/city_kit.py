@@ -11,15 +11,15 @@ import math
 import os
 import random
 import struct
+import sys
 import zlib
 
 
 # ---------------------------------------------------------------------------------------------
-# Small vector helpers
+# Small vector helpers (sub, cross, dot and norm are the robots' own)
 
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_robots import cross, dot, norm, sub  # noqa: E402,F401
 
 
 def add(a, b):
@@ -28,19 +28,6 @@ def add(a, b):
 
 def scale(a, s):
     return (a[0] * s, a[1] * s, a[2] * s)
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
-def norm(a):
-    length = math.sqrt(dot(a, a)) or 1.0
-    return (a[0] / length, a[1] / length, a[2] / length)
 
 
 def rot_y(p, deg):

@@ -795,24 +795,18 @@ def collider_object(oid, name, boxes, area):
                           [{"type": "NavMeshSource", "geometry": "Colliders", "area": area}]}
 
 
+# What builds each kind of open block (the rest are buildings).
+OPEN_BLOCKS = {"park": park, "square": square, "garage": garage, "stunt": stunt_lot, "plaza": plaza, "car park": car_park}
+
+
 def build_city():
     city = City(make_atlas())
     build_roads(city)
     for bx, (x0, x1) in enumerate(X_BANDS):
         for bz, (z0, z1) in enumerate(Z_BANDS):
-            kind = BLOCK_KINDS.get((bx, bz), "buildings")
-            if kind == "park":
-                park(city, x0, z0, x1, z1)
-            elif kind == "square":
-                square(city, x0, z0, x1, z1)
-            elif kind == "garage":
-                garage(city, x0, z0, x1, z1)
-            elif kind == "stunt":
-                stunt_lot(city, x0, z0, x1, z1)
-            elif kind == "plaza":
-                plaza(city, x0, z0, x1, z1)
-            elif kind == "car park":
-                car_park(city, x0, z0, x1, z1)
+            open_block = OPEN_BLOCKS.get(BLOCK_KINDS.get((bx, bz)))
+            if open_block:
+                open_block(city, x0, z0, x1, z1)
             else:
                 building_block(city, bx, bz, x0, z0, x1, z1)
     harbour(city)
