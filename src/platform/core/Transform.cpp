@@ -154,8 +154,12 @@ void Transform::SetRotation(const Quaternion& q) {
 Vector3 Transform::eulerAngles() const { return Quat::ToEuler(rotation()); }
 void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Quat::Euler(d)); }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetRotation(q);
-    SetPosition(p);
+    // The same values SetRotation and SetPosition store, with one walk marking the children stale:
+    // physics and navigation write every moving object's pose this way each step.
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    localPosition_ = parent_ ? Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1.f)) : p;
+    worldDirty_ = false;
+    MarkDirty();
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
