@@ -182,7 +182,7 @@ void BulletStepWorld::predictUnconstraintMotion(btScalar dt) {
             SameBits(rest->linear, b->getLinearVelocity()) && SameBits(rest->angular, b->getAngularVelocity()) &&
             SameBits(rest->predicted, b->getInterpolationWorldTransform()))
             continue;
-        b->applyDamping(dt);
+        ApplyDamping(*b, rest, dt);
         b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
         if (!rest) continue;
         rest->valid = still;
@@ -192,6 +192,25 @@ void BulletStepWorld::predictUnconstraintMotion(btScalar dt) {
         rest->angular = b->getAngularVelocity();
         rest->predicted = b->getInterpolationWorldTransform();
     }
+}
+
+void BulletStepWorld::ApplyDamping(btRigidBody& b, Rest* rest, btScalar dt) {
+    // Bullet's damping scales each velocity by (1 - damping)^dt (the world's bodies use none of its
+    // additional damping); the factors are the ones it would compute, kept while their inputs stay.
+    if (!rest) {
+        b.applyDamping(dt);
+        return;
+    }
+    if (rest->linearDamping != b.getLinearDamping() || rest->angularDamping != b.getAngularDamping() ||
+        rest->dampedStep != dt) {
+        rest->linearDamping = b.getLinearDamping();
+        rest->angularDamping = b.getAngularDamping();
+        rest->dampedStep = dt;
+        rest->linearFactor = btPow(btScalar(1) - rest->linearDamping, dt);
+        rest->angularFactor = btPow(btScalar(1) - rest->angularDamping, dt);
+    }
+    b.setLinearVelocity(b.getLinearVelocity() * rest->linearFactor);
+    b.setAngularVelocity(b.getAngularVelocity() * rest->angularFactor);
 }
 
 void BulletStepWorld::solveConstraints(btContactSolverInfo& info) {

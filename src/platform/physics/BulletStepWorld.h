@@ -2,9 +2,10 @@
 // the objects that can move. A level's static boxes (thousands) sit still between steps, so the
 // bounds update, the kinematic-state save and the predictive-contact pass skip them; a sleeping body
 // that nothing touched since its last prediction keeps that prediction instead of being predicted to
-// the same pose again; bodies touching nothing (falling, thrown) go through the solver together
-// instead of one solver run each. Stepped by PhysicsWorld::FixedStep; its contact test (overlap queries,
-// character motors) allocates nothing.
+// the same pose again, and damping reuses its factors while the damping and step length stay; bodies
+// touching nothing (falling, thrown) go through the solver together instead of one solver run each.
+// Stepped by PhysicsWorld::FixedStep; its contact test (overlap queries, character motors) allocates
+// nothing.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -40,7 +41,13 @@ private:
         btVector3 linear, angular;
         btTransform predicted;
         bool valid = false;
+        // The damping factors of the body's last step, (1 - damping)^dt for linear and angular
+        // velocity, and what they were computed from: two powers per body and step otherwise,
+        // with the same damping and step length every time.
+        btScalar linearDamping = -1, angularDamping = -1, dampedStep = -1;
+        btScalar linearFactor = 1, angularFactor = 1;
     };
+    void ApplyDamping(btRigidBody& b, Rest* rest, btScalar dt);
     void Forget(btCollisionObject* o);
     void PairTest(btCollisionObject* probe, btCollisionObject* other, const btDbvtVolume& probeBox, ContactResultCallback& cb);
 

@@ -103,6 +103,40 @@ TEST_F(ForceTest, GravityAndDragAsConfigured) {
     EXPECT_NEAR(dragged->velocity().x, 10.f * std::pow(1.f / 1.1f, 50.f), 1e-3);
 }
 
+// Drag set in flight counts from the next step on, for moving and for spinning, whatever it was
+// before: each second below is 50 steps of v / (1 + drag × dt).
+struct DragChangeCase {
+    const char* name;
+    bool angular;
+    float before, after;  // drag for the first and the second half second
+};
+
+class DragChangeTable : public ForceTest, public ::testing::WithParamInterface<DragChangeCase> {};
+
+TEST_P(DragChangeTable, DragSetInFlightTakesEffectFromTheNextStep) {
+    const DragChangeCase& c = GetParam();
+    Rigidbody* rb = FreeBall("Ball", {0, 0, 0});
+    auto setDrag = [&](float d) { (c.angular ? rb->angularDrag : rb->drag) = d; };
+    auto speed = [&] { return c.angular ? rb->angularVelocity().y : rb->velocity().x; };
+    setDrag(c.before);
+    if (c.angular) rb->SetAngularVelocity({0, 4, 0});
+    else rb->SetVelocity({4, 0, 0});
+    Step(25);
+    const float half = 4.f * std::pow(1.f / (1.f + c.before * 0.02f), 25.f);
+    EXPECT_NEAR(speed(), half, 1e-3);
+    setDrag(c.after);
+    Step(25);
+    EXPECT_NEAR(speed(), half * std::pow(1.f / (1.f + c.after * 0.02f), 25.f), 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, DragChangeTable,
+                         ::testing::Values(DragChangeCase{"LinearOn", false, 0.f, 5.f},
+                                           DragChangeCase{"LinearOff", false, 5.f, 0.f},
+                                           DragChangeCase{"LinearHarder", false, 1.f, 8.f},
+                                           DragChangeCase{"AngularOn", true, 0.f, 5.f},
+                                           DragChangeCase{"AngularOff", true, 5.f, 0.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ForceTest, KinematicBodyIgnoresForcesAndGravity) {
     Rigidbody* rb = FreeBall("Lift", {0, 0, 0});
     rb->isKinematic = true;
