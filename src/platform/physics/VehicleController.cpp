@@ -133,8 +133,13 @@ void VehicleController::AfterStep() {
     for (int i = 0; i < 4; ++i) {
         Transform* model = wheelModels[i].get();
         if (!model) continue;
+        // Bullet clears the wheel's ground contact while it places the wheel; the contact the step
+        // found is kept, or wheelsOnGround() would read 0 for every car that shows its wheels.
+        btWheelInfo& wheel = vehicle_->getWheelInfo(i);
+        const bool contact = wheel.m_raycastInfo.m_isInContact;
         vehicle_->updateWheelTransform(i, true);
-        const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+        wheel.m_raycastInfo.m_isInContact = contact;
+        const btTransform& t = wheel.m_worldTransform;
         model->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
     }
 }

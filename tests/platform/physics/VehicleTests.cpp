@@ -46,6 +46,32 @@ TEST_F(VehicleTest, DrivesForwardOnThrottleAndBrakesToAStop) {
     EXPECT_NEAR(car->transform().position().z, stoppedAt, 0.05f);
 }
 
+TEST_F(VehicleTest, WheelModelsFollowTheWheelsAndTheCarStillKnowsItsWheelsAreDown) {
+    Floor();
+    GameObject* g = Make("Car", {0, 1, 0});
+    g->SetActive(false);  // authored first, as content is, then switched on
+    g->AddComponent<BoxCollider>()->size = {1.8f, 0.6f, 4.f};
+    g->AddComponent<Rigidbody>()->mass = 800.f;
+    auto* car = g->AddComponent<VehicleController>();
+    car->connectionHeight = -0.3f;
+    for (int i = 0; i < 4; ++i) car->wheelModels[size_t(i)] = &Make("Wheel", {0, 0, 0})->transform();
+    g->SetActive(true);
+    Step(50);
+    EXPECT_EQ(car->wheelsOnGround(), 4) << "resting on the floor";
+    // Front left, front right, rear left, rear right: at the axles, on the ground.
+    const float x[] = {-0.9f, 0.9f, -0.9f, 0.9f}, z[] = {1.3f, 1.3f, -1.3f, -1.3f};
+    for (size_t i = 0; i < 4; ++i) {
+        const Vector3 w = car->wheelModels[i]->position();
+        EXPECT_NEAR(w.x, x[i], 0.05f) << i;
+        EXPECT_NEAR(w.z, z[i], 0.05f) << i;
+        EXPECT_NEAR(w.y, car->wheelRadius, 0.1f) << i;
+    }
+    // Dropped from high up: no wheel touches while it falls.
+    g->transform().SetPosition({0, 20, 0});
+    Step(5);
+    EXPECT_EQ(car->wheelsOnGround(), 0);
+}
+
 TEST_F(VehicleTest, ReversesOnNegativeThrottle) {
     Floor();
     VehicleController* car = Car({0, 1, 0});
