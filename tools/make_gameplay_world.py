@@ -80,12 +80,12 @@ PLACES = {
     "cross road east": [40.0, 0.0, 70.0],
     "cross road west": [-34.0, 0.0, 70.0],
     "west street north": [-60.0, 0.0, 115.0],
-    "park centre": [30.0, 0.15, 105.0],
+    "park centre": [23.0, 0.15, 105.0],  # on the cross path, just west of the fountain
     "park gate": [30.0, 0.15, 79.0],
     "square centre": [-30.0, 0.15, 112.0],
     "harbour quay": [0.0, 0.0, 152.0],
     "harbour east": [60.0, 0.0, 152.0],
-    "pier end": [-40.0, 0.0, 186.0],
+    "pier end": [-40.0, 0.0, 182.0],  # before the lighthouse at its end
     "garage": [90.0, 0.0, -22.0],
     "stunt lot": [-96.0, 0.0, -31.0],
     "east street": [60.0, 0.0, 20.0],

@@ -101,6 +101,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Place{"the promenade", 10, 0, 152}, Place{"the pier", -40, 0, 180},
                       Place{"the garage's forecourt", 90, 0, -12}, Place{"the stunt lot", -80, 0, -30}));
 
+// The places the levels are laid out by (tools/make_gameplay_world.py publishes them by these names
+// for tools/make_levels.py and tools/make_player_scene.py): each one open ground on the mesh that a
+// form can walk to from the robot's spawn.
+class NamedPlace : public City, public ::testing::WithParamInterface<Place> {};
+
+TEST_P(NamedPlace, IsOpenGroundReachableFromTheSpawn) {
+    const Place& p = GetParam();
+    const Vector3 at(p.x, p.y, p.z);
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(at, 1.f, -1, hit)) << "on the mesh";
+    EXPECT_LT(std::fabs(hit.position.y - at.y), 0.6f) << "at ground level";
+    for (Collider* c : Physics::OverlapSphere(at + Vector3(0.f, 1.5f, 0.f), 1.2f, 1 << 0, QueryTriggerInteraction::Ignore))
+        ADD_FAILURE() << "inside " << c->gameObject().name;
+    NavMeshHit spawn;
+    ASSERT_TRUE(NavMesh::SamplePosition({0.f, 0.f, 2.f}, 1.f, -1, spawn));
+    NavMeshPath path;
+    ASSERT_TRUE(NavMesh::CalculatePath(spawn.position, hit.position, -1, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, NamedPlace,
+    ::testing::Values(Place{"main road south", 0, 0, -40}, Place{"main road north", 0, 0, 120},
+                      Place{"central crossing", 0, 0, 70}, Place{"north crossing", 0, 0, 140},
+                      Place{"west crossing", -60, 0, 70}, Place{"east crossing", 60, 0, 70},
+                      Place{"south west crossing", -60, 0, 0}, Place{"south east crossing", 60, 0, 0},
+                      Place{"cross road east", 40, 0, 70}, Place{"cross road west", -34, 0, 70},
+                      Place{"west street north", -60, 0, 115}, Place{"park centre", 23, 0.15f, 105},
+                      Place{"park gate", 30, 0.15f, 79}, Place{"square centre", -30, 0.15f, 112},
+                      Place{"harbour quay", 0, 0, 152}, Place{"harbour east", 60, 0, 152},
+                      Place{"pier end", -40, 0, 182}, Place{"garage", 90, 0, -22}, Place{"stunt lot", -96, 0, -31},
+                      Place{"east street", 60, 0, 20}, Place{"west street", -60, 0, 40},
+                      Place{"far west", -110, 0, 70}, Place{"far east", 110, 0, 70}));
+
 TEST_F(City, NoBuildingFloorIsOnTheMesh) {
     int buildings = 0;
     for (const Box& b : Boxes("Solid Blocks")) {
@@ -147,7 +181,9 @@ TEST_F(City, TheRailingStandsBetweenThePromenadeAndTheWaterExceptAtThePier) {
                                                   QueryTriggerInteraction::Ignore);
             if (pier) continue;
             EXPECT_TRUE(blocked) << "x " << x << " height " << y;
-            if (blocked) EXPECT_LE(hit.point.z, quay + 0.01f);
+            if (blocked) {
+                EXPECT_LE(hit.point.z, quay + 0.01f);
+            }
         }
     }
 }
