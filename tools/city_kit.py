@@ -16,10 +16,10 @@ import zlib
 
 
 # ---------------------------------------------------------------------------------------------
-# Small vector helpers (sub, cross, dot and norm are the robots' own)
+# Small vector helpers (sub, cross, dot, norm and face_normal are the robots' own)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_robots import cross, dot, norm, sub  # noqa: E402,F401
+from make_robots import cross, dot, face_normal, norm, sub  # noqa: E402,F401
 
 
 def add(a, b):
@@ -57,7 +57,7 @@ class MeshSet:
     def quad(self, mesh, material, a, b, c, d, uv=((0, 0), (1, 0), (1, 1), (0, 1)), out=None):
         """One flat quad a-b-c-d facing along cross(b - a, c - a); with `out` given (a point inside a
         convex shape) it faces away from that point whatever order the corners come in."""
-        n = norm(cross(sub(b, a), sub(c, a)))
+        n = face_normal((a, b, c, d))
         if out is not None and dot(n, sub(scale(add(a, c), 0.5), out)) < 0:
             b, d = d, b
             uv = (uv[0], uv[3], uv[2], uv[1])

@@ -192,6 +192,18 @@ def cone_faces(r, h, n=10):
 SHAPES = {"box": box_faces, "cyl": cylinder_faces, "sphere": sphere_faces, "wedge": wedge_faces, "cone": cone_faces}
 
 
+def face_normal(pts):
+    """Unit normal of a flat polygon, along cross(b - a, c - a) for its winding, from all its corners
+    (Newell's sum): a sphere's pole quads and a cone's tip quads have two corners in one point, where
+    the first three alone give none."""
+    n = [0.0, 0.0, 0.0]
+    for i in range(len(pts)):
+        a, b = pts[i - 1], pts[i]
+        for k in range(3):
+            n[k] += (a[(k + 1) % 3] - b[(k + 1) % 3]) * (a[(k + 2) % 3] + b[(k + 2) % 3])
+    return norm(tuple(n))
+
+
 def centroid(pts):
     n = len(pts)
     return (sum(p[0] for p in pts) / n, sum(p[1] for p in pts) / n, sum(p[2] for p in pts) / n)
@@ -232,7 +244,7 @@ class MeshBuilder:
             pts = [q_rotate(q, p) for p in face]
             pts = [q_rotate(into_bone, (p[0] + offset[0], p[1] + offset[1], p[2] + offset[2])) for p in pts]
             c = centroid(pts)
-            n = norm(cross(sub(pts[1], pts[0]), sub(pts[2], pts[0])))
+            n = face_normal(pts)
             # Outward: away from the shape's centre (all shapes here are convex).
             centre = q_rotate(q, shape_centre)
             centre = q_rotate(into_bone, (centre[0] + offset[0], centre[1] + offset[1], centre[2] + offset[2]))
@@ -305,11 +317,13 @@ class Gltf:
         prims = []
         for mat_name in sorted(builder.prims):
             pos, nrm, uv = builder.prims[mat_name]
-            # Mirror X into glTF axes; mirroring flips the winding, so reverse each triangle.
+            # Mirror X into glTF axes. The corners keep their order: the engine mirrors them back on
+            # load and takes the winding as it finds it, and its front faces are the ones whose
+            # cross(b - a, c - a) points outwards in its own axes (clockwise seen from outside), as
+            # the builder writes them. Reversing them here showed every part inside out.
             P, N, T = [], [], []
-            for t in range(0, len(pos), 3):
-                for k in (0, 2, 1):
-                    P += mirror_v(pos[t + k]); N += mirror_v(nrm[t + k]); T += list(uv[t + k])
+            for t in range(len(pos)):
+                P += mirror_v(pos[t]); N += mirror_v(nrm[t]); T += list(uv[t])
             idx = list(range(len(pos)))
             prims.append({"attributes": {"POSITION": self.accessor(P, "VEC3", minmax=True, target=34962),
                                          "NORMAL": self.accessor(N, "VEC3", target=34962),
