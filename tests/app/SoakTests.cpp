@@ -238,8 +238,10 @@ TEST(Soak, TheDemoBotPlaysOnInAWindowWithoutErrorOrGrowth) {
     // A few minutes in a window are spent in the menus and one long fight, whose heap grows with the
     // wave until the level ends: memory is held to the limits in the ten-minute run (scripts/soak),
     // whose warm-up covers the first levels; the short run checks the rest.
+    // Memory every 100 frames: a software-GL window makes few frames, and the bot may start a level
+    // it had not reached late in the run, after which the curve still needs a few samples.
     DemoSoak(display ? "demo windowed" : "demo windowed offscreen", {"--windowed", "--size", "1280x720"}, float(seconds),
-             300, seconds >= 600);
+             100, seconds >= 600);
     if (old) setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
     else unsetenv("SDL_VIDEODRIVER");
 }
