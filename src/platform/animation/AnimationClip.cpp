@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 
 #include <tiny_gltf.h>
 
@@ -185,15 +187,49 @@ void AnimationClip::ComputeLength() {
     }
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::LoadGltf(const std::string& fullPath, const std::string& animation) {
+namespace {
+
+// The glTF file clips were last read from. A controller's clips and a form's overrides name many
+// clips of one file one after another; parsing the file once for all of them, rather than once per
+// clip, is most of a scene's load time. Kept while the file on disk is unchanged.
+struct ParsedFile {
+    std::string path;
+    std::filesystem::file_time_type written{};
+    std::uintmax_t size = 0;
+    std::shared_ptr<const tinygltf::Model> model;
+};
+
+std::shared_ptr<const tinygltf::Model> ReadGltf(const std::string& fullPath) {
+    static std::mutex lock;
+    static ParsedFile last;
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(fullPath, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(fullPath, ec);
+    std::lock_guard<std::mutex> hold(lock);
+    if (!ec && last.path == fullPath && last.written == written && last.size == size) return last.model;
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&SkipImages, nullptr);
-    tinygltf::Model model;
+    auto model = std::make_shared<tinygltf::Model>();
     std::string err, warn;
     bool binary = fullPath.size() >= 4 && fullPath.compare(fullPath.size() - 4, 4, ".glb") == 0;
-    bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, fullPath)
-                     : loader.LoadASCIIFromFile(&model, &err, &warn, fullPath);
-    if (!ok) throw ContentError(err.empty() ? "cannot read the glTF file" : err);
+    bool ok = binary ? loader.LoadBinaryFromFile(model.get(), &err, &warn, fullPath)
+                     : loader.LoadASCIIFromFile(model.get(), &err, &warn, fullPath);
+    if (!ok) {
+        last = {};
+        throw ContentError(err.empty() ? "cannot read the glTF file" : err);
+    }
+    last.path = ec ? std::string() : fullPath;  // a file whose date cannot be read is not kept
+    last.written = written;
+    last.size = size;
+    last.model = std::move(model);
+    return last.model;  // shared: a reader keeps its file while another thread reads the next
+}
+
+}  // namespace
+
+std::shared_ptr<AnimationClip> AnimationClip::LoadGltf(const std::string& fullPath, const std::string& animation) {
+    const std::shared_ptr<const tinygltf::Model> file = ReadGltf(fullPath);
+    const tinygltf::Model& model = *file;
 
     const tinygltf::Animation* anim = nullptr;
     for (const auto& a : model.animations)

@@ -2,6 +2,10 @@
 // error lines of bad clip paths.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "AnimTestKit.h"
 
 using namespace animtest;
@@ -86,6 +90,32 @@ TEST(AnimationClip, AnAnimatorSamplesEachChannelOnItsOwnKeyTimes) {
     e.Step(30);  // 0.75 s
     EXPECT_FLOAT_EQ(rig.spine->localPosition().y, 0.4f);
     EXPECT_NEAR(rig.spine->localScale().x, 2.6875f, 1e-3f);
+}
+
+// One file read serves all the clips named from it one after another, and a file written anew in
+// between is read again, not served from the last read.
+TEST(AnimationClip, ClipsOfOneFileComeFromItsCurrentContents) {
+    testkit::TempDir dir;
+    const std::string path = dir.File("Rig.gltf");
+    std::string text;
+    {
+        std::ifstream in(testkit::FixturePath("animation/models/Rig.gltf"));
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(path) << text;
+    EXPECT_EQ(AnimationClip::LoadGltf(path, "Walk")->name, "Walk");
+    EXPECT_FLOAT_EQ(AnimationClip::LoadGltf(path, "Idle")->length, 2.f);
+    EXPECT_FLOAT_EQ(AnimationClip::LoadGltf(path, "Walk")->length, 1.f);
+    // The same file with its walk renamed: the new name is found, the old one is gone.
+    const size_t at = text.find("\"name\": \"Walk\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 14, "\"name\": \"Stride\"");
+    std::ofstream(path) << text;
+    EXPECT_FLOAT_EQ(AnimationClip::LoadGltf(path, "Stride")->length, 1.f);
+    EXPECT_THROW(AnimationClip::LoadGltf(path, "Walk"), ContentError);
+    // A file that is gone is an error, not the last one read.
+    std::remove(path.c_str());
+    EXPECT_THROW(AnimationClip::LoadGltf(path, "Stride"), ContentError);
 }
 
 }  // namespace
