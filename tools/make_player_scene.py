@@ -272,17 +272,18 @@ def controls(ids, player):
         out.append(obj(ids[name], name, T, components=[rect((-75 + 150 * k, 0), (140, 140)), image(color, "Disc"),
                                                         {"type": "Button"}]))
         out.append(label(ids[name + "/Label"], ids[name], text, 28))
-    # Attack type: Melee 0, Shoot 1, Sword 2 (the order of PlayerController::AttackType).
+    # Attack type: Melee 0, Shoot 1, Sword 2 (the order of PlayerController::AttackType). It sits at the
+    # right edge between the stomp button and the form buttons, out of the view's middle and the thumbs' reach.
     A = ids["AttackType"]
     out.append(obj(A, "AttackType", P, components=[
-        rect((-620, 540), (260, 140), (1, 0)), image("#263238d0"),
+        rect((-170, 660), (240, 100), (1, 0)), image("#263238d0"),
         {"type": "Dropdown", "options": [{"text": "Melee"}, {"text": "Gun"}, {"text": "Sword"}], "value": 0,
          "captionText": ids["AttackType/Caption"], "itemHeight": 140,
          "onValueChanged": [{"target": player, "component": "PlayerController", "method": "UpdateEnum",
                              "dynamic": True}]}]))
     out.append(obj(ids["AttackType/Caption"], "Caption", A, components=[
         rect((0, 0), (0, 0), (0, 0), (1, 1)),
-        {"type": "Text", "text": "Melee", "fontSize": 36, "alignment": "MiddleCenter", "color": "#ffffff",
+        {"type": "Text", "text": "Melee", "fontSize": 32, "alignment": "MiddleCenter", "color": "#ffffff",
          "raycastTarget": False}]))
     out.append(obj(ids["CrossHair"], "CrossHair", P, active=False, components=[
         rect((0, 0), (90, 90)), image("#50ff60", "CrossHair", raycast=False)]))
