@@ -262,7 +262,7 @@ def controls(ids, player):
     out += round_button("FireModeButton", (-470, 360), 150, "#546e7ae0", "AIM",
                         [{"type": "Button", "onClick": [{"target": player, "component": "PlayerController",
                                                          "method": "GroundShootingMode"}]}])
-    out += round_button("StompButton", (-200, 480), 140, "#6d4c41e0", "STOMP", [{"type": "Button"}])
+    out += round_button("StompButton", (-200, 465), 140, "#6d4c41e0", "STOMP", [{"type": "Button"}])
     out += round_button("MissileButton", (-640, 150), 150, "#8e24aae0", "MISSILE", [{"type": "Button"}],
                         active=False)
     # Transformation buttons: shown here, wired by the form switching.
@@ -276,7 +276,7 @@ def controls(ids, player):
     # right edge between the stomp button and the form buttons, out of the view's middle and the thumbs' reach.
     A = ids["AttackType"]
     out.append(obj(A, "AttackType", P, components=[
-        rect((-170, 660), (240, 100), (1, 0)), image("#263238d0"),
+        rect((-170, 612), (240, 132), (1, 0)), image("#263238d0"),
         {"type": "Dropdown", "options": [{"text": "Melee"}, {"text": "Gun"}, {"text": "Sword"}], "value": 0,
          "captionText": ids["AttackType/Caption"], "itemHeight": 140,
          "onValueChanged": [{"target": player, "component": "PlayerController", "method": "UpdateEnum",
