@@ -193,6 +193,7 @@ int RunWindowedBenchmark(engine::Engine& engine, const std::string& name, float 
     drawCalls.reserve(kMaxFrames);
     triangles.reserve(kMaxFrames);
     bool setUp = false, failed = false, rendererReady = false;
+    rusage usage0{};  // the process's CPU time when the measured frames begin
     int warm = 0;
     Clock::time_point last, end;
     int code = RunWindowed(engine, window, [&] {
@@ -210,7 +211,8 @@ int RunWindowedBenchmark(engine::Engine& engine, const std::string& name, float 
         engine::Application::SetTargetFrameRate(-1);
         const auto now = Clock::now();
         if (warm < kWarmUpFrames) {
-            if (++warm == kWarmUpFrames) end = now + std::chrono::duration_cast<Clock::duration>(
+            if (++warm == kWarmUpFrames) getrusage(RUSAGE_SELF, &usage0);
+            if (warm == kWarmUpFrames) end = now + std::chrono::duration_cast<Clock::duration>(
                                                          std::chrono::duration<double>(seconds));
         } else {
             frameUs.push_back(std::chrono::duration<double, std::micro>(now - last).count());
@@ -226,6 +228,12 @@ int RunWindowedBenchmark(engine::Engine& engine, const std::string& name, float 
     });
     if (failed) return 2;
     if (code != 0) return code;
+    // CPU time of every thread (software GL rasterises on one thread per core) over the measured
+    // frames: a figure of the frame's work that a busy machine disturbs less than the frame rate.
+    rusage usage1{};
+    getrusage(RUSAGE_SELF, &usage1);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    const double cpuMs = ms(usage1.ru_utime) + ms(usage1.ru_stime) - ms(usage0.ru_utime) - ms(usage0.ru_stime);
     std::vector<double> fps;
     fps.reserve(frameUs.size());
     for (double us : frameUs) fps.push_back(us > 0 ? 1e6 / us : 0.0);
@@ -241,6 +249,7 @@ int RunWindowedBenchmark(engine::Engine& engine, const std::string& name, float 
     j["p99_us"] = Percentile(frameUs, 0.99);
     j["draw_calls_median"] = Percentile(drawCalls, 0.5);
     j["triangles_median"] = Percentile(triangles, 0.5);
+    j["cpu_ms_per_frame"] = frameUs.empty() ? 0.0 : cpuMs / double(frameUs.size());
     j["renderer_ready"] = rendererReady;
     j["gl_renderer"] = engine::SystemInfo::graphicsDeviceName();
     j["in_level"] = GameManager::Instance().inLevel;

@@ -674,9 +674,10 @@ def enemy_templates():
             {"type": "WeaponController", "TargetTag": ENEMY_TARGETS},
             {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 45.0, "EnemyObject": True},
             marker([1, 0.15, 0.1, 1])]), tag="Enemy", layer=10),
-        # A head taller than the player's robots.
+        # A head taller than the player's robots. Models are on their enemy's layer, which the minimap
+        # leaves out: the enemy's dot stands for it there.
         obj(2, "Model", [{"type": "ModelInstance", "model": "models/enemies/EnemyRobot.gltf"}], parent=1,
-            scale=[1.25, 1.25, 1.25]),
+            scale=[1.25, 1.25, 1.25], layer=10),
         obj(3, "Gun", [launcher("templates/enemies/RayShot.json", 0.45, ["sounds/enemy_laser.wav"], spread=1.5)],
             parent=1, position=[0.7, 1.8, 1.25])])
 
@@ -689,12 +690,12 @@ def enemy_templates():
              "wanderRadius": 25.0, "wanderTimer": 5.0},
             health(120, 40, EnemyCar=True, explosion=10),
             marker([1, 0.45, 0.1, 1])]), tag="EnemyCar", layer=11),
-        obj(2, "Model", [{"type": "ModelInstance", "model": "models/enemies/EnemyCar.gltf"}], parent=1),
+        obj(2, "Model", [{"type": "ModelInstance", "model": "models/enemies/EnemyCar.gltf"}], parent=1, layer=11),
         obj(3, "Turret", [
             {"type": "ModelInstance", "model": "models/enemies/EnemyTurret.gltf"},
             {"type": "WeaponController", "TargetTag": ENEMY_TARGETS},
             {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 55.0, "EnemyCar": True}],
-            parent=1, position=[0, 1.45, -0.2]),
+            parent=1, position=[0, 1.45, -0.2], layer=11),
         obj(4, "Gun", [launcher("templates/enemies/Bullet.json", 0.12, ["sounds/enemy_gun.wav"],
                                 spread=2.0, MissileOuter=[5, 6])], parent=3, position=[0, 0.5, 1.6]),
         obj(5, "Barrel L", [], parent=4, position=[0.16, 0, 0]),
@@ -712,7 +713,7 @@ def enemy_templates():
              "WeaponListsRockets": [5, 6]},
             {"type": "AILook", "TargetTag": ENEMY_TARGETS, "Distance": 60.0, "EnemyMultiple": True},
             marker([0.9, 0.1, 0.6, 1])]), tag="EnemyCar", layer=11),
-        obj(2, "Model", [{"type": "ModelInstance", "model": "models/enemies/EnemyHeavy.gltf"}], parent=1),
+        obj(2, "Model", [{"type": "ModelInstance", "model": "models/enemies/EnemyHeavy.gltf"}], parent=1, layer=11),
         obj(3, "Minigun L", [launcher("templates/enemies/Bullet.json", 0.15, ["sounds/enemy_gun.wav"], spread=2.5)],
             parent=1, position=[-1.45, 2.3, 2.0]),
         obj(4, "Minigun R", [launcher("templates/enemies/Bullet.json", 0.15, ["sounds/enemy_gun.wav"], spread=2.5)],

@@ -967,9 +967,12 @@ def write_scene():
         {"id": 5050, "name": "RobotToCar", "template": TEMPLATES + "RobotToCar.json", "active": False},
         {"id": 5060, "name": "RobotToDino", "template": TEMPLATES + "RobotToDino.json", "active": False},
         # The minimap: a square in the top-right corner, looking down from 90 m on the current form.
+        # It leaves out the enemies' and enemy vehicles' models (layers 10 and 11), which their dots
+        # cover: a few pixels each that cost as many triangles as the rest of the map.
         {"id": 5070, "name": "Minimap", "components": [
             {"type": "Camera", "fieldOfView": 40, "nearClipPlane": 5, "farClipPlane": 200, "depth": 10,
-             "backgroundColor": [0.1, 0.14, 0.18, 1], "rect": [0.015, 0.42, 0.18, 0.32]},
+             "backgroundColor": [0.1, 0.14, 0.18, 1], "rect": [0.015, 0.42, 0.18, 0.32],
+             "cullingMask": -1 & ~(1 << 10 | 1 << 11)},
             {"type": "Minimap", "height": 90, "rotateWithTarget": True,
              **({"target": robot["id"]} if robot else {})}]},
     ]

@@ -1,5 +1,5 @@
 // Places a model in a scene or template: when the object wakes, the model's object tree is built
-// under it (once). Content writes {"type": "ModelInstance", "model": "models/Robot.gltf"}.
+// under it (once), on this object's layer. Content writes {"type": "ModelInstance", "model": "models/Robot.gltf"}.
 #pragma once
 
 #include "platform/core/FieldIO.h"

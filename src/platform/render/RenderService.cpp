@@ -112,6 +112,8 @@ RenderService::RenderService() : gpu_(std::make_unique<Gpu>()) {
         (void)QualitySettings::GetQualityLevel();
     }
     opaque_.reserve(4096);
+    ordered_.reserve(4096);
+    batches_.reserve(1024);
     transparent_.reserve(256);
     instances_.reserve(4096);
     effectVertices_.reserve(8192);
@@ -505,6 +507,11 @@ void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, i
             r->isVisible = true;
         }
         unsigned meshId = MeshVao(*mr->mesh, &mr->mesh);
+        // Transparent surfaces blend back to front by their centres; opaque ones go near to far by
+        // the nearest point of their box (zero with the eye inside), so a large ground or wall the
+        // camera stands by is drawn before what it hides.
+        const float centreDistance = glm::distance(b.center, eye);
+        const float nearestDistance = glm::length(glm::max(glm::abs(eye - b.center) - b.extents, Vector3(0)));
         const Matrix4* model = &r->transform().localToWorldMatrix();
         // A skinned renderer whose mesh has no skin draws as a rigid one.
         const int slot = skinnedKind ? static_cast<SkinnedMeshRenderer*>(r)->paletteSlot : -1;
@@ -518,7 +525,8 @@ void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, i
             unsigned long long key = (shadowCasters ? 0ull : (unsigned long long)(m->id()) << 32) |
                                      ((unsigned long long)(meshId & 0xFFFFF) << 12) | ((unsigned long long)(s & 0x7FF) << 1) |
                                      (r->receiveShadows ? 1u : 0u) | (slot >= 0 ? kSkinnedKey : 0ull);
-            DrawItem item{key, m, mr->mesh.get(), s, model, glm::distance(b.center, eye), r->receiveShadows, float(slot)};
+            DrawItem item{key, m, mr->mesh.get(), s, model, m->transparent ? centreDistance : nearestDistance,
+                          r->receiveShadows, float(slot)};
             (m->transparent ? transparent_ : opaque_).push_back(item);
         }
     }
@@ -687,13 +695,15 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
 
     Matrix4 viewProj = cam.viewProjection();
     Vector3 eye = cam.transform().position();
-    if (rs.sky && cam.clearColor) DrawSky(rs, viewProj, eye);
+    const bool sky = rs.sky && cam.clearColor;
+    if (sky && !nearFirst) DrawSky(rs, viewProj, eye, false);
     CollectMeshes(viewProj, eye, cam.cullingMask, false);
     // By material and mesh for batching; near to far inside a batch, so the depth test rejects
     // hidden fragments before they are shaded (what software GL spends most of its time on).
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.key != b.key ? a.key < b.key : a.distance < b.distance;
     });
+    if (nearFirst) OrderBatchesNearFirst(opaque_);
     std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
     glEnable(GL_DEPTH_TEST);
@@ -718,6 +728,7 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     glBindTexture(GL_TEXTURE_2D, g.shadowTex);
     glActiveTexture(GL_TEXTURE0);
     DrawBatches(opaque_, false);
+    if (sky && nearFirst) DrawSky(rs, viewProj, eye, true);
     if (!transparent_.empty()) DrawBatches(transparent_, false);
 
     g.current = nullptr;
@@ -731,15 +742,40 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     glDisable(GL_BLEND);
 }
 
-void RenderService::DrawSky(const RenderSettings& rs, const Matrix4& viewProj, const Vector3& eye) {
+void RenderService::OrderBatchesNearFirst(std::vector<DrawItem>& items) {
+    batches_.clear();
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        while (j < items.size() && items[j].key == items[i].key) ++j;
+        batches_.push_back({i, j - i, items[i].distance});  // a batch is sorted near to far
+        i = j;
+    }
+    std::sort(batches_.begin(), batches_.end(), [](const BatchRange& a, const BatchRange& b) {
+        return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
+    });
+    ordered_.clear();
+    for (const BatchRange& b : batches_)
+        ordered_.insert(ordered_.end(), items.begin() + std::ptrdiff_t(b.first), items.begin() + std::ptrdiff_t(b.first + b.count));
+    items.swap(ordered_);
+}
+
+void RenderService::DrawSky(const RenderSettings& rs, const Matrix4& viewProj, const Vector3& eye, bool afterOpaque) {
     Gpu& g = *gpu_;
     const Matrix4 inv = glm::inverse(viewProj);
     const Vector4 top = Linear(rs.skyTopColor), horizon = Linear(rs.skyHorizonColor), ground = Linear(rs.skyGroundColor);
     const Vector3 sun = -g.lightDir;
-    glDisable(GL_DEPTH_TEST);
+    // The sky's triangle lies on the far plane: after the opaque surfaces the depth test keeps it
+    // to the pixels they left at the cleared depth.
+    if (afterOpaque) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    g.current = nullptr;
     glUseProgram(g.sky);
     glUniformMatrix4fv(g.skyInvViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3f(g.skyCameraPos, eye.x, eye.y, eye.z);
@@ -754,6 +790,7 @@ void RenderService::DrawSky(const RenderSettings& rs, const Matrix4& viewProj, c
     stats_.triangles += 1;
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void RenderService::BuildEffectGeometry(Renderer& r, const Camera& cam) {

@@ -1,8 +1,8 @@
 // The GL renderer: a global service installed by windowed runs only (headless runs have none, the
 // components keep their state all the same). Render(), in frame step 8, draws the loaded scenes
 // through each enabled camera: a shadow map for the main directional light (not at the lowest
-// quality level), the sky gradient when the scene has one, opaque meshes sorted by material and
-// instanced by mesh, then transparent meshes,
+// quality level), opaque meshes instanced by mesh and material, batch by batch from near to far,
+// the sky gradient when the scene has one (behind them, in the pixels they left), then transparent meshes,
 // trails, lines and particles back to front.
 // Afterwards it leaves GL as the UI services expect it: framebuffer 0, full viewport, no depth test,
 // no culling, no blending, no program bound.
@@ -36,6 +36,10 @@ public:
     void Render() override;
     void EndOfFrame() override;
 
+    // Opaque batches go near to far (by their nearest renderer's box) and the sky after them, so pixels
+    // behind nearer surfaces are not shaded, the largest cost under software GL. The image is the
+    // same either way; false keeps the order by material (for comparison).
+    bool nearFirst = true;
     int shadowMapSize = 1024;     // texels per side, 256..8192; software GL pays for every texel
     float shadowDistance = 40.f;  // metres from the camera that shadows cover, > 0
 
@@ -68,7 +72,7 @@ private:
         const Mesh* mesh;
         int subMesh;
         const Matrix4* model;
-        float distance;           // from the camera, metres (transparent order)
+        float distance;           // metres from the camera: to the box's centre (transparent), nearest point (opaque)
         bool receiveShadows;
         float palette;            // first joint slot of a skinned mesh in this frame's palette
     };
@@ -79,9 +83,12 @@ private:
     void ShadowPass(const Camera& cam, const Vector3& lightDir, Matrix4& lightViewProj);
     void CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters);
     void DrawBatches(std::vector<DrawItem>& items, bool shadowPass);
+    // Reorders items already sorted by key and distance: whole batches, nearest batch first.
+    void OrderBatchesNearFirst(std::vector<DrawItem>& items);
     void DrawEffects(const Camera& cam);
     // The scene's sky gradient behind everything (depth untouched), when its settings turn it on.
-    void DrawSky(const RenderSettings& rs, const Matrix4& viewProj, const Vector3& eye);
+    // After the opaque surfaces it fills only the pixels they left at the far plane.
+    void DrawSky(const RenderSettings& rs, const Matrix4& viewProj, const Vector3& eye, bool afterOpaque);
     void BuildEffectGeometry(Renderer& r, const Camera& cam);
     bool InLoadedScene(const Renderer& r) const;
     unsigned MeshVao(const Mesh& m, std::shared_ptr<Mesh>* owner);
@@ -94,6 +101,12 @@ private:
     std::unique_ptr<Gpu> gpu_;
     bool ready_ = false, initTried_ = false;
     std::vector<DrawItem> opaque_, transparent_;
+    struct BatchRange {
+        size_t first, count;
+        float nearest;  // metres from the camera to the batch's nearest renderer
+    };
+    std::vector<BatchRange> batches_;
+    std::vector<DrawItem> ordered_;  // scratch of OrderBatchesNearFirst
     std::vector<Matrix4> instances_;
     std::vector<float> instancePalettes_;  // per instance of a draw pass: its first joint slot
     std::vector<Matrix4> palette_;         // this frame's joint matrices, whole rows of 256

@@ -24,6 +24,20 @@ protected:
     }
 };
 
+TEST_F(ModelTest, APlacedModelsObjectsTakeTheLayerOfTheObjectThatPlacesIt) {
+    for (int layer : {0, 11}) {
+        GameObject* g = Make("Placed");
+        g->layer = layer;
+        auto* mi = g->AddComponent<ModelInstance>();
+        mi->model = Assets::Load<Model>("models/Robot.gltf");
+        mi->Awake();
+        const auto renderers = g->GetComponentsInChildren<MeshRenderer>();
+        ASSERT_GT(renderers.size(), 3u);
+        for (MeshRenderer* r : renderers) EXPECT_EQ(r->gameObject().layer, layer) << r->gameObject().name;
+        EXPECT_EQ(RendererOn(g, "Robot/Torso/Head")->gameObject().layer, layer) << "nested nodes too";
+    }
+}
+
 TEST_F(ModelTest, InstantiatedModelKeepsTheFileHierarchyAndMaterialNames) {
     GameObject* player = PlaceRobot();
     ASSERT_NE(RendererOn(player, "Robot/Torso/Head"), nullptr);

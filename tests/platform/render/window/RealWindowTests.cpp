@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/render/Model.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
@@ -223,6 +225,56 @@ TEST_F(RealWindow, TransparentSurfacesBlendOverWhatIsBehindThem) {
     EXPECT_LT(seen.r, bare.r - 40) << bare.r << " -> " << seen.r;  // half the torso shows through
     EXPECT_GT(seen.r, 40);
     EXPECT_GT(seen.b, bare.b + 60) << bare.b << " -> " << seen.b;
+}
+
+TEST_F(RealWindow, NearFirstOrderAndTheLateSkyDrawTheSameImageAndShadeFewerFragments) {
+    Scene& s = *engine_->scenes().activeScene();
+    s.GetService<RenderSettings>().sky = true;
+    // A row of crates going away from the camera (at z = -7.5, looking at +z): each hides the next.
+    auto crate = Assets::Load<Model>("models/Crate.gltf");
+    for (int i = 0; i < 5; ++i) crate->Instantiate(s)->transform().SetPosition({-1.2f, 0.5f, -4.f + 1.5f * float(i)});
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    struct Drawn {
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        GLuint fragments = 0;  // that passed the depth test, shadow map included
+        int drawCalls = 0;
+    };
+    // The same frame drawn again in each order.
+    auto draw = [&](bool nearFirst) {
+        Drawn d;
+        renderer_->nearFirst = nearFirst;
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        renderer_->Render();
+        glEndQuery(GL_SAMPLES_PASSED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &d.fragments);
+        glDeleteQueries(1, &query);
+        EXPECT_TRUE(renderer_->ReadPixels(d.rgba, d.w, d.h));
+        d.drawCalls = renderer_->lastFrame().drawCalls;
+        return d;
+    };
+    const Drawn byMaterial = draw(false), nearFirst = draw(true);
+    ASSERT_EQ(nearFirst.rgba.size(), byMaterial.rgba.size());
+    ASSERT_GT(nearFirst.rgba.size(), 0u);
+    size_t differing = 0;
+    int worst = 0;
+    for (size_t i = 0; i < nearFirst.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(nearFirst.rgba[i + c]) - int(byMaterial.rgba[i + c])));
+        worst = std::max(worst, d);
+        if (d > 2) ++differing;
+    }
+    const size_t pixels = nearFirst.rgba.size() / 4;
+    EXPECT_LE(differing, pixels / 1000) << "worst channel difference " << worst;
+    // The sky behind the scene no longer shades the pixels the scene covers, and hidden crate faces
+    // are rejected by the depth test before they are shaded.
+    EXPECT_LT(double(nearFirst.fragments), 0.8 * double(byMaterial.fragments))
+        << nearFirst.fragments << " of " << byMaterial.fragments;
+    EXPECT_EQ(nearFirst.drawCalls, byMaterial.drawCalls);
+    EXPECT_LT(nearFirst.drawCalls, 26);
 }
 
 TEST_F(RealWindow, TheLowestQualityLevelDrawsNoShadowMap) {
