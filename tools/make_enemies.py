@@ -81,21 +81,41 @@ def box(size, center=(0, 0, 0), rot=None):
     return transform((pos, nrm, idx), center, rot)
 
 
+# Round parts get as many sides as they need to stay within FACET_DEPTH of the true circle (what a
+# 0.42 m wheel of 14 sides shows), up to the sides asked for: a thin pipe needs far fewer than a
+# wheel, and every side costs vertices and triangles that software GL pays for on one thread.
+FACET_DEPTH = 0.008  # metres between the middle of a side and the circle
+
+
+def sides(radius, most):
+    if radius <= FACET_DEPTH:
+        return min(most, 6)
+    return max(min(most, 6), min(most, math.ceil(math.pi / math.acos(1 - FACET_DEPTH / radius))))
+
+
 def cylinder(radius, length, axis="y", center=(0, 0, 0), segments=14, radius2=None, rot=None):
-    """A closed cylinder (or a cone frustum when radius2 differs) along `axis`."""
+    """A closed cylinder (or a cone frustum, or a cone when radius2 is 0) along `axis`."""
     r2 = radius if radius2 is None else radius2
+    segments = sides(max(radius, r2), segments)
     pos, nrm, idx = [], [], []
     h = length / 2
     slope = (radius - r2) / length
+    l = math.sqrt(1 + slope * slope)
+    # The side: neighbouring sides share their edge's vertices (the normal there is the same), and a
+    # cone's side is one triangle per segment up to its tip, which has a vertex per segment so each
+    # face keeps its own normal.
+    for i in range(segments + 1):
+        a = 2 * math.pi * i / segments
+        n = [math.cos(a) / l, slope / l, math.sin(a) / l]
+        pos.append([math.cos(a) * radius, -h, math.sin(a) * radius])
+        nrm.append(n)
+        pos.append([math.cos(a) * r2, h, math.sin(a) * r2])
+        nrm.append(n)
     for i in range(segments):
-        a0 = 2 * math.pi * i / segments
-        a1 = 2 * math.pi * (i + 1) / segments
-        base = len(pos)
-        for a, r, y in ((a0, radius, -h), (a1, radius, -h), (a1, r2, h), (a0, r2, h)):
-            pos.append([math.cos(a) * r, y, math.sin(a) * r])
-            l = math.sqrt(1 + slope * slope)
-            nrm.append([math.cos(a) / l, slope / l, math.sin(a) / l])
-        idx += [base, base + 2, base + 1, base, base + 3, base + 2]
+        b0, t0, b1, t1 = 2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 3
+        idx += [b0, t1, b1]
+        if r2 > 0:
+            idx += [b0, t0, t1]
     for y, r, up in ((h, r2, 1), (-h, radius, -1)):
         if r <= 0:
             continue
