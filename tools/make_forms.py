@@ -968,11 +968,12 @@ def write_scene():
         {"id": 5060, "name": "RobotToDino", "template": TEMPLATES + "RobotToDino.json", "active": False},
         # The minimap: a square in the top-right corner, looking down from 90 m on the current form.
         # It leaves out the enemies' and enemy vehicles' models (layers 10 and 11), which their dots
-        # cover: a few pixels each that cost as many triangles as the rest of the map.
+        # cover: a few pixels each that cost as many triangles as the rest of the map. From 90 m up
+        # the sun's shadow map would hold nothing on the ground, so the map draws none.
         {"id": 5070, "name": "Minimap", "components": [
             {"type": "Camera", "fieldOfView": 40, "nearClipPlane": 5, "farClipPlane": 200, "depth": 10,
              "backgroundColor": [0.1, 0.14, 0.18, 1], "rect": [0.015, 0.42, 0.18, 0.32],
-             "cullingMask": -1 & ~(1 << 10 | 1 << 11)},
+             "cullingMask": -1 & ~(1 << 10 | 1 << 11), "shadows": False},
             {"type": "Minimap", "height": 90, "rotateWithTarget": True,
              **({"target": robot["id"]} if robot else {})}]},
     ]

@@ -18,6 +18,9 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
     int cullingMask = -1;         // bit per layer 0..31
     Vector4 rect{0, 0, 1, 1};     // viewport x, y, width, height as fractions of the screen
+    // Whether this view draws the main light's shadow map and its surfaces take shadows. A view from
+    // far above (a map) has nothing in the map's reach and would only pay for drawing it again.
+    bool shadows = true;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -45,7 +48,8 @@ public:
     // Enabled cameras in ascending depth (stable for equal depths).
     static const std::vector<Camera*>& allCameras();
 
-    FIELDS(Camera, fieldOfView, nearClipPlane, farClipPlane, depth, clearColor, backgroundColor, cullingMask, rect)
+    FIELDS(Camera, fieldOfView, nearClipPlane, farClipPlane, depth, clearColor, backgroundColor, cullingMask, rect,
+           shadows)
 };
 
 }  // namespace engine

@@ -664,7 +664,7 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     g.lightDir = light ? light->transform().forward() : Vector3(0, -1, 0);
     g.lightColor = light ? Vector3(Linear(light->color)) * light->intensity : Vector3(0);
     // The lowest quality level draws no shadow map (the costliest pass under software GL).
-    bool shadows = light && light->shadows != LightShadows::None && light->shadowStrength > 0.f &&
+    bool shadows = cam.shadows && light && light->shadows != LightShadows::None && light->shadowStrength > 0.f &&
                    QualitySettings::GetQualityLevel() > 0;
     g.lightShadow = shadows ? Mathf::Clamp01(light->shadowStrength) : 0.f;
     glFrontFace(GL_CW);

@@ -288,6 +288,27 @@ TEST_F(RealWindow, TheLowestQualityLevelDrawsNoShadowMap) {
     EXPECT_GT(renderer_->lastFrame().shadowDrawCalls, 0);
 }
 
+TEST_F(RealWindow, AViewWithoutShadowsDrawsNoShadowMapOfItsOwn) {
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    const int one = renderer_->lastFrame().shadowDrawCalls;
+    ASSERT_GT(one, 0);
+    // A second view from the main camera's place, in a corner of the screen.
+    Camera* main = Camera::main();
+    ASSERT_NE(main, nullptr);
+    GameObject* g = engine_->scenes().activeScene()->CreateObject("Corner View");
+    g->transform().SetPositionAndRotation(main->transform().position(), main->transform().rotation());
+    auto* corner = g->AddComponent<Camera>();
+    corner->rect = {0.f, 0.f, 0.3f, 0.3f};
+    corner->depth = main->depth + 1.f;
+    for (bool shadows : {true, false}) {
+        corner->shadows = shadows;
+        engine_->Frame(1.f / 60.f);
+        window_->Swap();
+        EXPECT_EQ(renderer_->lastFrame().shadowDrawCalls, shadows ? 2 * one : one) << "shadows " << shadows;
+    }
+}
+
 TEST_F(RealWindow, OnlyRenderersInsideTheViewAreDrawn) {
     Scene& s = *engine_->scenes().activeScene();
     auto crate = Assets::Load<Model>("models/Crate.gltf");
