@@ -815,15 +815,26 @@ def controller():
             {"name": "Jump", "type": "float"}, {"name": "JumpLeg", "type": "float"},
             {"name": "OnGround", "type": "bool", "default": True},
             {"name": "Melee", "type": "bool"}, {"name": "Sword", "type": "bool"},
-            {"name": "Shoot", "type": "bool"}, {"name": "Aim", "type": "bool"}, {"name": "Dead", "type": "bool"},
+            {"name": "Shoot", "type": "bool"}, {"name": "Aim", "type": "bool"}, {"name": "Dead", "type": "trigger"},
             {"name": "Special", "type": "int"}, {"name": "SpecialBase", "type": "int"},
             {"name": "Hit", "type": "trigger"}, {"name": "Dash", "type": "trigger"},
         ],
         "clips": clips,
         "layers": [{"name": "Base Layer", "defaultState": "Grounded", "states": states,
-                    "anyState": [{"to": "Dead", "duration": 0.1, "conditions": [cond("Dead", "If")]},
-                                 {"to": "Hit", "duration": 0.05, "conditions": [cond("Hit", "If"), cond("Dead", "IfNot")]}]}],
+                    "anyState": [{"to": "Dead", "duration": 0.1, "conditions": [cond("Dead", "If")]}]}],
     }
+
+
+def add_hit_reactions(doc):
+    """A hit ("Hit", fired by enemy shots) interrupts whatever the robot plays, except its death: the
+    robot's death fires the trigger "Dead", which is spent on the way into the Dead state, so no
+    condition could keep an any-state hit out of it. Each living state gets the hit as its first
+    transition instead (the Hit state itself does not restart), after the attack states are added."""
+    hit = {"to": "Hit", "duration": 0.05, "conditions": [{"parameter": "Hit", "mode": "If"}]}
+    for s in doc["layers"][0]["states"]:
+        if s["name"] not in ("Dead", "Hit"):
+            s["transitions"] = [dict(hit)] + s.get("transitions", [])
+    return doc
 
 
 def avatar():
@@ -850,7 +861,7 @@ def main():
     write_clips()
     import make_attack_clips  # the attack clips, slots and states (tools/make_attack_clips.py)
     make_attack_clips.write_clips()
-    write_json("controllers/Robot.json", make_attack_clips.extend_controller(controller()))
+    write_json("controllers/Robot.json", add_hit_reactions(make_attack_clips.extend_controller(controller())))
     write_json("rigs/Robot.json", avatar())
 
 

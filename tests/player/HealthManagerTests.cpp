@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "FormRig.h"
+#include "RegisterTypes.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Time.h"
 
 using namespace engine;
@@ -95,6 +99,37 @@ TEST_F(Health, EachFormDiesItsOwnWay) {
         EXPECT_EQ(blast->activeSelf(), c.blastShown);
         EXPECT_EQ(gunFx->activeSelf(), c.gunFxShown);
         EXPECT_EQ(rig.level->losses, c.losses);
+    }
+}
+
+TEST_F(Health, TheRobotAndTheDinoPlayTheirDeathOnTheShippedStateMachinesAndStayDeadWhenHit) {
+    // Death fires the trigger "Dead" on the form's own state machine, as it ships; an enemy's shot
+    // that lands after it fires "Hit", which must not bring the body back to its feet.
+    struct Case {
+        GameObject* form;
+        const char* controller;
+        const char* deathState;
+    } cases[] = {
+        {rig.player, "controllers/Robot.json", "Dead"},
+        {rig.dino, "controllers/Dino.json", "Death"},
+    };
+    app::RegisterAllTypes();  // the controller and clip loaders
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controller);
+        GameManager::ResetForTests();
+        testkit::LogCapture log;
+        c.form->SetActive(true);  // the form in play (the rig starts as the robot)
+        auto* animator = c.form->AddComponent<Animator>();
+        animator->controller = Assets::Load<AnimatorController>(c.controller);
+        t.Step(3, kFrame);
+        ASSERT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsName(c.deathState));
+        rig.Health(c.form)->ApplyDamage(1000);
+        t.Step(30, kFrame);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(c.deathState));
+        animator->SetTrigger("Hit");
+        t.Step(60, kFrame);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName(c.deathState)) << "a hit after death";
+        EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "no parameter of the wrong kind, nothing missing";
     }
 }
 
