@@ -72,7 +72,7 @@ void HouseAdPanel::CloseInterstitial() {
 void HouseAdPanel::OpenGame(int game) {
     if (HouseAdService* s = Service()) {
         const std::string url = s->ListingOf(game);
-        if (!url.empty()) StoreLinks::OpenHttps(url);
+        if (!url.empty()) StoreLinks::OpenWeb(url);
     }
 }
 

@@ -52,9 +52,10 @@ bool StoreLinks::IsHttps(const std::string& url) {
     return true;
 }
 
-bool StoreLinks::OpenHttps(const std::string& url) {
-    if (!IsHttps(url)) {
-        engine::Log::Error("Refused to open \"" + url + "\": only https addresses are opened");
+bool StoreLinks::OpenWeb(const std::string& url) {
+    const size_t host = url.find("://");
+    if (!engine::Url::IsWebAddress(url) || host == std::string::npos || host + 3 >= url.size()) {
+        engine::Log::Error("Refused to open \"" + url + "\": only http and https addresses are opened");
         return false;
     }
     engine::Application::OpenURL(url);

@@ -1,6 +1,7 @@
 // The app-store addresses the menus open (the game's own listing, the publisher's page, promoted
 // games). The store's origin and the publisher's account come from content/store.json; values from
-// data go into the query percent-encoded, and only https addresses are ever handed to the system.
+// data go into the query percent-encoded, and only http and https addresses are ever handed to the
+// system (the store's own origin must be https).
 // Used on button taps and when a promotion changes, never per frame.
 #pragma once
 
@@ -24,8 +25,9 @@ public:
     // The publisher's page; empty when no origin is set.
     static std::string Developer(const Config& c);
 
-    // Opens `url` through the platform when it is an https address; anything else is refused with
-    // an error line (an address from content must never start a program or another scheme).
-    static bool OpenHttps(const std::string& url);
+    // Opens `url` through the platform when it is an http or https address with a host part;
+    // anything else is refused with an error line (an address from content must never start a
+    // program or another scheme).
+    static bool OpenWeb(const std::string& url);
     static bool IsHttps(const std::string& url);
 };

@@ -37,5 +37,5 @@ void Velk_CrossPromotion::RepeatPromo() {
 }
 
 void Velk_CrossPromotion::OpenPromoGame() {
-    if (!promoLink.empty()) StoreLinks::OpenHttps(promoLink);
+    if (!promoLink.empty()) StoreLinks::OpenWeb(promoLink);
 }

@@ -43,12 +43,12 @@ void Velk_MainMenu::PlayBtn() { LoadMenuScene(NextScene); }
 
 void Velk_MainMenu::ShowRateUs() {
     const std::string url = StoreLinks::Listing(StoreLinks::Read(), engine::Application::identifier());
-    if (!url.empty()) StoreLinks::OpenHttps(url);
+    if (!url.empty()) StoreLinks::OpenWeb(url);
 }
 
 void Velk_MainMenu::MoreFunBtn() {
     const std::string url = StoreLinks::Developer(StoreLinks::Read());
-    if (!url.empty()) StoreLinks::OpenHttps(url);
+    if (!url.empty()) StoreLinks::OpenWeb(url);
 }
 
 void Velk_MainMenu::Exit() { engine::Application::Quit(); }

@@ -1,5 +1,6 @@
 // The store links of the main menu: built from content/store.json and the application's id, with
-// data percent-encoded into the query, and opened only when they are https addresses.
+// data percent-encoded into the query, and opened only when they are http or https addresses (the
+// store's own origin must be https).
 #include <fstream>
 
 #include "MenuTestKit.h"
@@ -56,17 +57,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "[error] content/store.json: \"storeOrigin\" must be an https origin, not \"javascript:alert(1)\""},
         LinkCase{nullptr, "com.velk.ironhorn", "", "", "[error] content/store.json: missing; store links are off"}));
 
-TEST(StoreLinks, OnlyHttpsAddressesAreHandedToTheSystem) {
-    testkit::TestEngine te;
-    testkit::LogCapture log;
-    EXPECT_TRUE(StoreLinks::OpenHttps("https://example.com/a"));
-    EXPECT_TRUE(StoreLinks::OpenHttps("HTTPS://example.com/b"));
-    EXPECT_FALSE(StoreLinks::OpenHttps("http://example.com/c"));
-    EXPECT_FALSE(StoreLinks::OpenHttps("file:///etc/passwd"));
-    EXPECT_FALSE(StoreLinks::OpenHttps("https://"));
-    EXPECT_EQ(te.engine().GetService<UrlOpener>().opened(),
-              (std::vector<std::string>{"https://example.com/a", "HTTPS://example.com/b"}));
-    EXPECT_TRUE(log.Contains("[error] Refused to open \"file:///etc/passwd\": only https addresses are opened"));
+TEST(StoreLinks, OnlyHttpAndHttpsAddressesAreHandedToTheSystem) {
+    struct Case {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"https://example.com/a", true}, {"HTTPS://example.com/b", true}, {"http://example.com/c", true},
+        {"Http://example.com/d?x=1", true}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+        {"market://details?id=x", false},   {"https://", false},             {"http://", false},
+        {"example.com", false},             {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        testkit::TestEngine te;
+        testkit::LogCapture log;
+        EXPECT_EQ(StoreLinks::OpenWeb(c.url), c.opened);
+        EXPECT_EQ(te.engine().GetService<UrlOpener>().opened(),
+                  c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+        const std::string refused =
+            std::string("[error] Refused to open \"") + c.url + "\": only http and https addresses are opened";
+        EXPECT_EQ(log.lines(), c.opened ? std::vector<std::string>{} : std::vector<std::string>{refused});
+    }
 }
 
 TEST(StoreLinks, TheGameShipsAnHttpsStore) {
