@@ -8,6 +8,7 @@
 
 #include <tiny_gltf.h>
 
+#include "platform/animation/GltfAccessor.h"
 #include "platform/core/Assets.h"
 
 namespace engine {
@@ -61,6 +62,10 @@ float ReadNormalized(const unsigned char* p, int componentType) {
     }
 }
 
+// An accessor without a buffer view reads as zeros, so nothing in the file bounds its count: more
+// keys than this (hours of keys at 60 a second) are refused rather than allocated.
+constexpr size_t kMaxKeysWithoutData = size_t(1) << 20;
+
 // Reads an accessor of `components` numbers per element into out; throws on malformed data.
 void ReadAccessor(const tinygltf::Model& model, int index, int components, std::vector<float>& out,
                   const std::string& where) {
@@ -74,22 +79,22 @@ void ReadAccessor(const tinygltf::Model& model, int index, int components, std::
                           acc.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
     if (!floatData && !normalizedInts)
         throw ContentError(where + ": accessor " + std::to_string(index) + " is neither float nor normalised");
-    out.assign(acc.count * components, 0.f);
-    if (acc.bufferView < 0) return;  // all zeros by the format's rule
-    if (acc.bufferView >= int(model.bufferViews.size())) throw ContentError(where + ": bad buffer view");
-    const auto& view = model.bufferViews[acc.bufferView];
-    if (view.buffer < 0 || view.buffer >= int(model.buffers.size())) throw ContentError(where + ": bad buffer");
-    const auto& data = model.buffers[view.buffer].data;
     const int compSize = tinygltf::GetComponentSizeInBytes(acc.componentType);
-    int stride = acc.ByteStride(view);
-    if (stride <= 0) throw ContentError(where + ": bad accessor stride");
-    size_t begin = view.byteOffset + acc.byteOffset;
-    size_t need = acc.count == 0 ? 0 : begin + size_t(stride) * (acc.count - 1) + size_t(compSize) * components;
-    if (need > data.size() || view.byteOffset + view.byteLength > data.size())
-        throw ContentError(where + ": accessor " + std::to_string(index) + " reads past its buffer");
+    if (acc.bufferView < 0) {
+        // All zeros by the format's rule; without bytes behind it the count is still the file's, so
+        // it is held to what a clip's keys can reasonably be before anything is allocated for it.
+        if (acc.count > kMaxKeysWithoutData)
+            throw ContentError(where + ": accessor " + std::to_string(index) + " has no data for its count");
+        out.assign(acc.count * components, 0.f);
+        return;
+    }
+    size_t stride = 0;
+    const unsigned char* bytes = GltfAccessorBytes(model, acc, size_t(compSize) * components, stride);
+    if (!bytes) throw ContentError(where + ": accessor " + std::to_string(index) + " reads past its buffer");
+    out.resize(acc.count * components);
     for (size_t e = 0; e < acc.count; ++e)
         for (int c = 0; c < components; ++c)
-            out[e * components + c] = ReadNormalized(&data[begin + e * stride + c * compSize], acc.componentType);
+            out[e * components + c] = ReadNormalized(bytes + e * stride + c * compSize, acc.componentType);
 }
 
 bool SkipImages(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {

@@ -10,6 +10,7 @@
 
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "platform/animation/GltfAccessor.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -32,26 +33,6 @@ Matrix4 Mirror(const Matrix4& m) {
     return r;  // the (x, x) entry is negated twice: kept
 }
 
-// The bytes of accessor `a`, `elementSize` bytes an element: null unless its view and buffer exist
-// and every element lies inside the buffer (offsets and counts come from the file, so each sum is
-// checked before it is made). `stride` is set to the distance between elements.
-const unsigned char* AccessorBytes(const tinygltf::Model& g, const tinygltf::Accessor& a, size_t elementSize,
-                                   size_t& stride) {
-    if (a.bufferView < 0 || size_t(a.bufferView) >= g.bufferViews.size() || elementSize == 0) return nullptr;
-    const tinygltf::BufferView& v = g.bufferViews[size_t(a.bufferView)];
-    if (v.buffer < 0 || size_t(v.buffer) >= g.buffers.size()) return nullptr;
-    const std::vector<unsigned char>& data = g.buffers[size_t(v.buffer)].data;
-    stride = v.byteStride ? v.byteStride : elementSize;
-    const size_t size = data.size();
-    if (v.byteOffset > size || a.byteOffset > size - v.byteOffset) return nullptr;
-    const size_t start = v.byteOffset + a.byteOffset;
-    if (a.count > 0) {
-        const size_t room = size - start;
-        if (elementSize > room || (a.count - 1) > (room - elementSize) / stride) return nullptr;
-    }
-    return data.data() + start;
-}
-
 // Reads accessor `index` as floats, `n` components per element (normalised integers become 0..1).
 bool ReadFloats(const tinygltf::Model& g, int index, int n, std::vector<float>& out) {
     if (index < 0 || size_t(index) >= g.accessors.size()) return false;
@@ -60,7 +41,7 @@ bool ReadFloats(const tinygltf::Model& g, int index, int n, std::vector<float>& 
     int compSize = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
     if (compSize <= 0) return false;
     size_t stride = 0;
-    const unsigned char* bytes = AccessorBytes(g, a, size_t(compSize * n), stride);
+    const unsigned char* bytes = GltfAccessorBytes(g, a, size_t(compSize * n), stride);
     if (!bytes) return false;
     out.resize(a.count * size_t(n));
     for (size_t i = 0; i < a.count; ++i) {
@@ -91,7 +72,7 @@ bool ReadIndices(const tinygltf::Model& g, int index, std::vector<uint32_t>& out
     int size = tinygltf::GetComponentSizeInBytes(uint32_t(a.componentType));
     if (size != 1 && size != 2 && size != 4) return false;
     size_t stride = 0;
-    const unsigned char* bytes = AccessorBytes(g, a, size_t(size), stride);
+    const unsigned char* bytes = GltfAccessorBytes(g, a, size_t(size), stride);
     if (!bytes) return false;
     out.resize(a.count);
     for (size_t i = 0; i < a.count; ++i) {

@@ -62,6 +62,14 @@ TEST(AnimationClip, BadClipPathsAreContentErrorsNamingTheFile) {
     } cases[] = {
         {"models/Rig.gltf#Jump", "animation/models/Rig.gltf#Jump: no animation named \"Jump\""},
         {"models/Broken.gltf#Bad", "animation/models/Broken.gltf#Bad: animation \"Bad\", channel 0: key times and values do not match"},
+        // Counts and offsets from the file whose products or sums wrap past 2^64 back into the buffer.
+        {"models/WrappingAccessor.gltf#Wrap",
+         "animation/models/WrappingAccessor.gltf#Wrap: animation \"Wrap\", channel 0: accessor 0 reads past its buffer"},
+        {"models/WrappingAccessor.gltf#Offset",
+         "animation/models/WrappingAccessor.gltf#Offset: animation \"Offset\", channel 0: accessor 2 reads past its buffer"},
+        // Zeros by rule, but not 2^40 of them.
+        {"models/WrappingAccessor.gltf#NoData",
+         "animation/models/WrappingAccessor.gltf#NoData: animation \"NoData\", channel 0: accessor 3 has no data for its count"},
     };
     for (const auto& c : cases) {
         try {
@@ -69,6 +77,8 @@ TEST(AnimationClip, BadClipPathsAreContentErrorsNamingTheFile) {
             ADD_FAILURE() << c.path << " loaded";
         } catch (const ContentError& err) {
             EXPECT_EQ(std::string(err.what()), c.message);
+        } catch (const std::exception& err) {
+            ADD_FAILURE() << c.path << ": not a content error: " << err.what();
         }
     }
     try {
