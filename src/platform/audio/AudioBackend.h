@@ -25,6 +25,10 @@ public:
     virtual void SetVolume(int channel, float volume) = 0;
     virtual void SetPan(int channel, float pan) = 0;
     virtual void SetPaused(int channel, bool paused) = 0;
+    // Readies `clip` for this output when it is loaded, so that its first play does no work: the
+    // mixer's copy in the device's format is made with the scene's other content, not in the middle
+    // of the fight whose explosion or win jingle first plays it.
+    virtual void Prepare(const AudioClip&) {}
 };
 
 }  // namespace engine

@@ -175,7 +175,10 @@ const std::vector<uint8_t>* AudioClip::ConvertedFor(uint16_t format, int channel
         cvt.buf = c->bytes.data();
         cvt.len = int(bytes);
         if (SDL_ConvertAudio(&cvt) < 0) return nullptr;
+        // The converter works in a buffer len_mult times the input (room for its float stages); the
+        // clip keeps only the converted bytes, or every sound would hold that room for good.
         c->bytes.resize(size_t(cvt.len_cvt));
+        c->bytes.shrink_to_fit();
     } else {
         c->bytes.resize(bytes);
     }

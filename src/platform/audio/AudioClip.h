@@ -30,6 +30,7 @@ public:
     // The samples converted to an output device's format, made once per format and kept with the
     // clip (the mixer reads them while the clip plays). Null when SDL cannot convert. Main thread only.
     const std::vector<uint8_t>* ConvertedFor(uint16_t format, int channels, int rate) const;
+    size_t conversionsKept() const { return converted_.size(); }
 
 private:
     AudioClip(std::string n, std::vector<int16_t> s, int rate, int channels)

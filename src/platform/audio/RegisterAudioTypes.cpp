@@ -16,7 +16,11 @@ void RegisterAudioTypes() {
     TypeRegistry::RegisterComponent<AudioSource>();
     TypeRegistry::RegisterComponent<AudioListener>();
     Assets::RegisterLoader<AudioClip>([](const std::string& contentPath, const std::string& fullPath) {
-        return AudioClip::LoadFile(fullPath, Assets::DisplayPath(contentPath));
+        std::shared_ptr<AudioClip> clip = AudioClip::LoadFile(fullPath, Assets::DisplayPath(contentPath));
+        // Sounds load with the scene or template that names them; the output gets them ready then.
+        if (Engine::HasCurrent())
+            if (AudioSystem* audio = Engine::Current().FindService<AudioSystem>()) audio->backend().Prepare(*clip);
+        return clip;
     });
     // `dump PATH` and `tree` show what an object's sources play and how loud each is heard, so a
     // script can check the volume settings and positional sound end to end.

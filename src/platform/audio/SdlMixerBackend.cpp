@@ -77,6 +77,10 @@ void SdlMixerBackend::Play(int channel, const AudioClip& clip, double offset, bo
     if (paused) Mix_Pause(channel);
 }
 
+void SdlMixerBackend::Prepare(const AudioClip& clip) {
+    if (open_) clip.ConvertedFor(deviceFormat_, deviceChannels_, deviceRate_);
+}
+
 void SdlMixerBackend::Stop(int channel) {
     if (open_) Mix_HaltChannel(channel);
 }

@@ -30,6 +30,7 @@ public:
     // the near side stays full, so a centred sound keeps its whole loudness.
     static void PanLevels(float pan, uint8_t& left, uint8_t& right);
     void SetPaused(int channel, bool paused) override;
+    void Prepare(const AudioClip& clip) override;
 
 private:
     int channels_, rate_, bufferFrames_;

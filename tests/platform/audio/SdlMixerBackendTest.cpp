@@ -8,7 +8,10 @@
 
 #include "AudioTestKit.h"
 #include "TestKit.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/RegisterAudioTypes.h"
 #include "platform/audio/SdlMixerBackend.h"
+#include "platform/core/Assets.h"
 
 using namespace audiotest;
 
@@ -65,6 +68,27 @@ TEST(SdlMixerBackend, PlaysStopsAndPausesMixerChannels) {
 
     music->Stop();
     EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST(SdlMixerBackend, ASoundIsConvertedForTheDeviceWhenItLoadsAndItsFirstPlayAddsNothing) {
+    if (!DummyDriver()) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
+    testkit::TestEngine t;
+    engine::RegisterAudioTypes();
+    t.engine().SetService(std::make_unique<engine::AudioSystem>(std::make_unique<engine::SdlMixerBackend>(4)));
+    auto clip = engine::Assets::Load<engine::AudioClip>("sounds/coin.wav");
+    EXPECT_EQ(clip->conversionsKept(), 1u) << "made at load, with the scene";
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&freq, &format, &channels), 1);
+    const std::vector<uint8_t>* bytes = clip->ConvertedFor(format, channels, freq);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes->capacity(), bytes->size()) << "none of the converter's working room is kept";
+
+    Source(t.scene(), "Coin", clip)->Play();
+    t.Step();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(clip->conversionsKept(), 1u);
+    EXPECT_EQ(clip->ConvertedFor(format, channels, freq), bytes) << "the first play used the copy made at load";
 }
 
 TEST(SdlMixerBackend, AWindowedRunOpensTheDevice) {
