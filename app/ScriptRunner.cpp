@@ -284,7 +284,9 @@ std::string MemoryLine() {
     const struct mallinfo2 heap = mallinfo2();
     return "{\"memory\":{\"frame\":" + std::to_string(engine::Time::frameCount) +
            ",\"residentKB\":" + std::to_string(ResidentKilobytes()) +
-           ",\"heapKB\":" + std::to_string((heap.uordblks + heap.hblkhd) / 1024) + "}}";
+           ",\"heapKB\":" + std::to_string((heap.uordblks + heap.hblkhd) / 1024) +
+           ",\"arenaKB\":" + std::to_string(heap.arena / 1024) + ",\"mappedKB\":" + std::to_string(heap.hblkhd / 1024) +
+           ",\"freeKB\":" + std::to_string(heap.fordblks / 1024) + ",\"topKB\":" + std::to_string(heap.keepcost / 1024) + "}}";
 }
 
 std::string DumpState() {

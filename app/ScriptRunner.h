@@ -40,8 +40,11 @@ private:
     std::ostream* out_ = nullptr;
 };
 
-// {"memory":{"frame":F,"residentKB":K,"heapKB":H}}: the frame number, the process's resident memory
-// and the heap in use.
+// {"memory":{"frame":F,"residentKB":K,"heapKB":H,"arenaKB":A,"mappedKB":M,"freeKB":R,"topKB":T}}: the
+// frame number, the process's resident memory and the heap in use, then how the allocator holds it:
+// its arenas' size, the large blocks mapped on their own, what lies free inside the arenas and what
+// of that is at the top, where it could be given back. Resident memory that grows with the arenas
+// while the heap in use does not is the allocator's high-water mark, not a leak.
 std::string MemoryLine();
 // One JSON line of the loaded scene: its name, the time scale and every registered section.
 std::string DumpState();
