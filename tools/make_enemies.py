@@ -76,7 +76,7 @@ def box(size, center=(0, 0, 0), rot=None):
             p = [n[k] * (sx, sy, sz)[k] + a * u[k] * (sx, sy, sz)[k] + b * v[k] * (sx, sy, sz)[k] for k in range(3)]
             pos.append(p)
             nrm.append(list(n))
-        # counter-clockwise seen from outside (glTF front faces)
+        # clockwise seen from outside, as the engine's front faces are after its loader mirrors X
         idx += [base, base + 2, base + 1, base, base + 3, base + 2]
     return transform((pos, nrm, idx), center, rot)
 
@@ -113,9 +113,9 @@ def cylinder(radius, length, axis="y", center=(0, 0, 0), segments=14, radius2=No
         nrm.append(n)
     for i in range(segments):
         b0, t0, b1, t1 = 2 * i, 2 * i + 1, 2 * i + 2, 2 * i + 3
-        idx += [b0, t1, b1]
+        idx += [b0, b1, t1]
         if r2 > 0:
-            idx += [b0, t0, t1]
+            idx += [b0, t1, t0]
     for y, r, up in ((h, r2, 1), (-h, radius, -1)):
         if r <= 0:
             continue
@@ -128,7 +128,7 @@ def cylinder(radius, length, axis="y", center=(0, 0, 0), segments=14, radius2=No
             nrm.append([0, up, 0])
         for i in range(segments):
             a, b = c + 1 + i, c + 1 + (i + 1) % segments
-            idx += [c, b, a] if up > 0 else [c, a, b]
+            idx += [c, a, b] if up > 0 else [c, b, a]
     turn = {"y": None, "x": q_axis((0, 0, 1), -90), "z": q_axis((1, 0, 0), 90)}[axis]
     shape = transform((pos, nrm, idx), (0, 0, 0), turn)
     return transform(shape, center, rot)
@@ -151,7 +151,7 @@ def sphere(radius, center=(0, 0, 0), rings=8, segments=12):
         for s in range(segments):
             a = r * (segments + 1) + s
             b = a + segments + 1
-            idx += [a, a + 1, b, a + 1, b + 1, b]
+            idx += [a, b, a + 1, a + 1, b, b + 1]
     return transform((pos, nrm, idx), center, None)
 
 

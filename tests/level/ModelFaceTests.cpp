@@ -39,8 +39,8 @@ TEST_P(ModelFaces, EveryTriangleFacesTheWayItsNormalsPoint) {
     EXPECT_EQ(inward, 0) << "of " << faces << " triangles";
 }
 
-// What the robots' and the city's generators write: the robots and their weapons, the forms and
-// their transformations, pick-ups, the level marker and the city.
+// What the generators write: the robots and their weapons, the forms and their transformations,
+// pick-ups, the level marker, the city, and the enemies, traffic and their effects.
 INSTANTIATE_TEST_SUITE_P(
     Generated, ModelFaces,
     ::testing::Values(ModelCase{"models/robots/Robot0.gltf"}, ModelCase{"models/robots/Robot1.gltf"},
@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"models/forms/Coin.gltf"}, ModelCase{"models/forms/HealthPack.gltf"},
                       ModelCase{"models/forms/Effects.gltf"}, ModelCase{"models/levels/FinishMarker.gltf"},
                       ModelCase{"models/city/City.gltf"}, ModelCase{"models/city/CratePiece.gltf"},
-                      ModelCase{"models/Crate.gltf"}));
+                      ModelCase{"models/Crate.gltf"}, ModelCase{"models/enemies/EnemyRobot.gltf"},
+                      ModelCase{"models/enemies/EnemyHeavy.gltf"}, ModelCase{"models/enemies/EnemyCar.gltf"},
+                      ModelCase{"models/enemies/EnemyTurret.gltf"}, ModelCase{"models/enemies/EnemyFx.gltf"},
+                      ModelCase{"models/enemies/TrafficBlue.gltf"}, ModelCase{"models/enemies/TrafficTaxi.gltf"},
+                      ModelCase{"models/enemies/TrafficWhite.gltf"}));
 
 }  // namespace

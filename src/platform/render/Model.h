@@ -1,7 +1,9 @@
 // A model from a glTF 2.0 file (tinygltf): its meshes, materials (glTF names kept), textures and node
 // hierarchy. Instantiate builds the objects, with a MeshRenderer on every node that has a mesh.
 // glTF is right-handed; the engine's world is left-handed (+Z forward, +X right), so X is mirrored
-// on load, which also turns glTF's counter-clockwise front faces into the renderer's clockwise ones.
+// on load. The triangles keep their corner order, so the front faces the renderer culls by are the
+// ones whose cross(b - a, c - a) points outwards in engine axes: the game's generators write their
+// files that way (clockwise seen from outside in glTF's axes, the opposite of glTF's own rule).
 #pragma once
 
 #include <memory>
