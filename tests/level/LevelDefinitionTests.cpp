@@ -87,7 +87,7 @@ TEST_F(Levels, EachHasItsRootObjectivesInstructionsClockAndBandsThatPickExactlyO
     };
     for (int n = 1; n <= kLevels; ++n) {
         EXPECT_GT(coinsAt(n, 100), coinsAt(n, 0)) << n;
-        if (n > 1) EXPECT_GT(coinsAt(n, 100), coinsAt(n - 1, 100)) << n;
+        if (n > 1) { EXPECT_GT(coinsAt(n, 100), coinsAt(n - 1, 100)) << n; }
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(Levels, EachShowsOnlyItsOwnRootWithItsFinishPointsBelowIt) {
             EXPECT_TRUE(below) << o.FinishPoint->name << " goes with its level";
         }
         for (int other = 1; other <= kLevels; ++other)
-            if (other != n) EXPECT_EQ(scene().Find("Level " + std::to_string(other)), nullptr) << other;
+            if (other != n) { EXPECT_EQ(scene().Find("Level " + std::to_string(other)), nullptr) << other; }
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(Levels, EveryLevelHasAScoreTargetASpawnPointAndWavesThatGrowHarder) {
         EXPECT_GT(last.HealthScale, w.HealthScale) << n;
         EXPECT_GE(lastKinds.size(), kinds.size()) << n;
         EXPECT_GT(gp->LevelPoints.back(), gp->LevelPoints[size_t(n - 1)]) << n;
-        if (n != 3) EXPECT_GE(last.MaxSize, w.MaxSize) << n;
+        if (n != 3) { EXPECT_GE(last.MaxSize, w.MaxSize) << n; }
         EXPECT_LE(last.SpawnDelay, w.SpawnDelay + (n == 3 ? 10.f : 0.f)) << n;
     }
 }
