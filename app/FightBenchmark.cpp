@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "enemies/Robot_AI.h"
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -49,9 +50,9 @@ bool SetUpFight(engine::Engine& e, int enemies) {
     // seconds would.
     for (const char* t : {"templates/enemies/RayShot.json", "templates/enemies/Impact.json",
                           "templates/enemies/MuzzleFlash.json", "templates/enemies/Bullet.json"})
-        WeaponPool::Prewarm(Assets::Load<SceneTemplate>(t), 4 * enemies + 16);
-    WeaponPool::Prewarm(Assets::Load<SceneTemplate>("templates/enemies/Rocket.json"), enemies + 4);
-    WeaponPool::Prewarm(Assets::Load<SceneTemplate>("templates/enemies/Explosion.json"), enemies / 2 + 4);
+        TemplatePools::Prewarm(Assets::Load<SceneTemplate>(t), 4 * enemies + 16);
+    TemplatePools::Prewarm(Assets::Load<SceneTemplate>("templates/enemies/Rocket.json"), enemies + 4);
+    TemplatePools::Prewarm(Assets::Load<SceneTemplate>("templates/enemies/Explosion.json"), enemies / 2 + 4);
     return true;
 }
 

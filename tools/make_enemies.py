@@ -687,7 +687,7 @@ def enemy_templates():
             {"type": "CapsuleCollider", "center": [0, 1.3, 0], "radius": 0.65, "height": 2.7},
             {"type": "NavMeshAgent", "speed": 3.5, "acceleration": 20, "angularSpeed": 360, "radius": 0.7,
              "height": 2.2, "stoppingDistance": 1.0},
-            {"type": "Animator", "controller": "controllers/enemies/EnemyRobot.json"},
+            {"type": "Animator", "controller": "controllers/enemies/EnemyRobot.json", "rewindOnReuse": True},
             {"type": "Robot_AI", "Detection_Radius": 110.0, "Attack_Radius": 24.0, "wanderRadius": 15.0,
              "wanderTimer": 4.0},
             health(60, 20),

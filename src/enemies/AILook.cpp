@@ -19,6 +19,8 @@ void AILook::Start() {
     rootHealth_ = transform().root()->gameObject().GetComponent<EnemyHealthManager>();
 }
 
+void AILook::OnReuse() { default_rot = transform().localRotation(); }
+
 bool AILook::Dead(EnemyHealthManager* h) const { return h && h->dead; }
 
 void AILook::Rest() {

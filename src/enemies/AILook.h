@@ -35,6 +35,7 @@ public:
     engine::Quaternion default_rot{1, 0, 0, 0};    // rest pose (local rotation at start)
 
     void Start() override;
+    void OnReuse() override;
     void Update() override;
 
     FIELDS(AILook, TargetTag, Distance, indexWeapon, target, timeAIattack, EnemyObject, EnemyCar, EnemyMultiple, player)

@@ -1,6 +1,7 @@
 #include "enemies/Damage.h"
 
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -18,7 +19,7 @@ void Damage::OnEnable() {
 }
 
 void Damage::Update() {
-    if (WeaponPool::IsPooled(gameObject()) && !WeaponPool::IsHandedOut(gameObject())) return;
+    if (engine::IsPooled(gameObject()) && !engine::IsHandedOut(gameObject())) return;
     if (HitedActive && TimeActive <= 0.f) return;
     if (Time::time >= timetemp + TimeActive) Active();
 }
@@ -27,7 +28,7 @@ void Damage::OnTriggerEnter(Collider& other) { Strike(other); }
 
 bool Damage::Strike(Collider& other) {
     if (spent_ || !HitedActive) return false;
-    if (WeaponPool::IsPooled(gameObject()) && !WeaponPool::IsHandedOut(gameObject())) return false;
+    if (engine::IsPooled(gameObject()) && !engine::IsHandedOut(gameObject())) return false;
     GameObject& struck = other.gameObject();
     // Invisible volumes (blast triggers, pickups) are not something a shot strikes.
     if (other.isTrigger) return false;
@@ -61,6 +62,6 @@ void Damage::Active() {
     if (spent_) return;
     spent_ = true;
     if (Explosive) ExplosionDamage();
-    if (Effect) WeaponPool::Spawn(Effect, transform().position(), transform().rotation());
-    WeaponPool::Release(&gameObject());
+    if (Effect) TemplatePools::Spawn(Effect, transform().position(), transform().rotation());
+    engine::Despawn(&gameObject());
 }

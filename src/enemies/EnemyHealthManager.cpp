@@ -3,9 +3,12 @@
 #include <string>
 
 #include "enemies/Enemy_Wave_Spawner.h"
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneTemplate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -26,6 +29,15 @@ void EnemyHealthManager::Start() {
     FindManager();
 }
 
+void EnemyHealthManager::OnReuse() {
+    // The authored fields are back (health, dead); what the last death left behind goes.
+    effect.reset();
+    reward.reset();
+    RandEffect = RandReward = 0;
+    temp = Vector3(0.f);
+    if (Image* bar = HB.get()) bar->fillAmount = Health / TotalHealth;
+}
+
 void EnemyHealthManager::RemoveMarker() {
     if (auto* marker = gameObject().GetComponentInChildren<MinimapMarker>(true)) marker->Remove();
 }
@@ -41,7 +53,7 @@ void EnemyHealthManager::ReceiveDamage(float amount) {
     temp = transform().position() + Vector3(0.f, kDropHeight, 0.f);
     if (GP && !GP->Effects.empty()) {
         RandEffect = Random::Range(0, int(GP->Effects.size()));
-        effect = WeaponPool::Spawn(GP->Effects[size_t(RandEffect)], temp, Quat::Identity());
+        effect = TemplatePools::Spawn(GP->Effects[size_t(RandEffect)], temp, Quat::Identity());
     }
     dead = true;
     if (EnemyCar) {
@@ -73,9 +85,12 @@ Sequence EnemyHealthManager::DestroyEnemy() {
     if (GP) {
         const auto& drop = RandReward == 1 ? GP->coin : GP->healthPack;
         if (drop) {
-            // Placed at the drop point, turned as the template is.
-            reward = engine::Instantiate(*drop);
-            if (GameObject* r = reward.get()) r->transform().SetPosition(temp);
+            // Placed at the drop point, turned as the template is; drops come from the scene's
+            // pools, and a collected one goes back.
+            drop->Compile();
+            const auto& objects = drop->prototype().objects();
+            const Quaternion turn = objects.empty() ? Quat::Identity() : objects[0]->transform().localRotation();
+            reward = TemplatePools::Spawn(drop, temp, turn);
         }
     }
     co_await WaitForSecondsRealtime(kRemovalDelay);
@@ -87,6 +102,6 @@ Sequence EnemyHealthManager::DestroyEnemy() {
         if (up) up->gameObject().SetActive(false);
         else gameObject().SetActive(false);
     } else {
-        engine::Destroy(&gameObject());
+        engine::Despawn(&gameObject());
     }
 }

@@ -1,6 +1,6 @@
 // Health of a damageable enemy (robot, enemy car, traffic car): takes "ReceiveDamage", and on death
 // shows the death effect, pays the score, reports the kill to the wave spawner, drops a coin or a
-// health pack and removes the enemy one real second later.
+// health pack and removes the enemy one real second later (back to its pool when it came from one).
 #pragma once
 
 #include "platform/core/FieldIO.h"
@@ -31,6 +31,7 @@ public:
     engine::Ref<engine::GameObject> effect, reward;  // the created effect and drop
 
     void Start() override;
+    void OnReuse() override;
     bool IsDead() const override { return dead; }
     void ReceiveDamage(float Damage);
     engine::Sequence DestroyEnemy();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/EnemyPool.h"
 #include "enemies/SpawnPlacement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -42,7 +43,7 @@ void EnemySpawner::SpawnEnemy() {
         randEnemy = Random::Range(0, int(Enemies.size()));
         enemy = Enemies[size_t(randEnemy)];
         if (spawnPos != Vector3(0.f)) {
-            if (enemy) engine::Instantiate(*enemy, spawnPos, Quat::Identity());
+            if (enemy) EnemyPool::Spawn(enemy, spawnPos, Quat::Identity());
         } else if (freshBatchesLeft_ > 0) {
             --freshBatchesLeft_;
             SpawnEnemy();

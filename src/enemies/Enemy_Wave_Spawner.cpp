@@ -6,6 +6,7 @@
 #include "platform/core/SceneTemplate.h"
 
 #include "enemies/EnemyHealthManager.h"
+#include "enemies/EnemyPool.h"
 #include "enemies/SpawnPlacement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -84,7 +85,7 @@ void Enemy_Wave_Spawner::Spawn_Enemy_Wave() {
     }
     const auto& tpl = types[size_t(Random::Range(0, int(types.size())))];
     if (tpl) {
-        if (GameObject* e = engine::Instantiate(*tpl, position, TemplateRotation(*tpl))) {
+        if (GameObject* e = EnemyPool::Spawn(tpl, position, TemplateRotation(*tpl))) {
             // A name of its own, so a script or the inspector can reach this enemy ("Wave Enemy 3").
             e->name = "Wave Enemy " + std::to_string(++released_);
             if (waves_.HealthScale != 1.f) {

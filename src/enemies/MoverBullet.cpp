@@ -1,6 +1,7 @@
 #include "enemies/MoverBullet.h"
 
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -16,7 +17,7 @@ void MoverBullet::Awake() {
 
 void MoverBullet::OnEnable() {
     Speed = launchSpeed_;
-    WeaponPool::ReleaseAfter(&gameObject(), float(Lifetime));
+    engine::DespawnAfter(&gameObject(), float(Lifetime));
 }
 
 void MoverBullet::FixedUpdate() {

@@ -1,7 +1,8 @@
 #include "enemies/MoverMissile.h"
 
 #include "enemies/Damage.h"
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -20,11 +21,11 @@ void MoverMissile::Awake() {
 void MoverMissile::OnEnable() {
     launchTime_ = Time::time;
     lockCounter_ = 0;
-    if (WeaponPool::IsPooled(gameObject())) {
+    if (engine::IsPooled(gameObject())) {
         Target.reset();
         Speed = launchSpeed_;
     }
-    WeaponPool::ReleaseAfter(&gameObject(), LifeTime);
+    engine::DespawnAfter(&gameObject(), LifeTime);
 }
 
 void MoverMissile::FixedUpdate() {

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -19,8 +20,8 @@ void RayShoot::Start() {
 }
 
 void RayShoot::OnEnable() {
-    if (WeaponPool::IsHandedOut(gameObject())) {
-        WeaponPool::ReleaseAfter(&gameObject(), LifeTime);
+    if (engine::IsHandedOut(gameObject())) {
+        engine::DespawnAfter(&gameObject(), LifeTime);
         if (actived) ShootRay();
     }
 }
@@ -38,7 +39,7 @@ void RayShoot::ShootRay() {
     bool struck = Physics::Raycast(origin, forward, hit, float(Range), Physics::DefaultRaycastLayers,
                                    QueryTriggerInteraction::Ignore);
     AimPoint = struck ? hit.point : origin + forward * float(Range);
-    GameObject* explosion = Explosion ? WeaponPool::Spawn(Explosion, AimPoint, transform().rotation()) : nullptr;
+    GameObject* explosion = Explosion ? TemplatePools::Spawn(Explosion, AimPoint, transform().rotation()) : nullptr;
     if (struck && hit.collider) RouteDamage(hit.collider->gameObject());
     if (explosion) {
         explosion->transform().SetRotation(Quat::LookRotation(forward));
@@ -49,7 +50,7 @@ void RayShoot::ShootRay() {
         line->SetPosition(0, origin);
         line->SetPosition(1, AimPoint);
     }
-    if (!WeaponPool::IsPooled(gameObject())) engine::Destroy(&gameObject(), LifeTime);
+    if (!engine::IsPooled(gameObject())) engine::Destroy(&gameObject(), LifeTime);
 }
 
 void RayShoot::RouteDamage(GameObject& h) {

@@ -1,5 +1,6 @@
 #include "enemies/TimedRelease.h"
 
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 
-void TimedRelease::OnEnable() { WeaponPool::ReleaseAfter(&gameObject(), LifeTime); }
+void TimedRelease::OnEnable() { engine::DespawnAfter(&gameObject(), LifeTime); }

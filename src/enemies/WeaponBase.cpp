@@ -1,7 +1,8 @@
 #include "enemies/WeaponBase.h"
 
 #include "enemies/Damage.h"
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 
@@ -9,7 +10,7 @@ using namespace engine;
 
 void WeaponBase::Awake() { damage_ = GetComponent<Damage>(); }
 
-bool WeaponBase::Parked() const { return WeaponPool::IsPooled(gameObject()) && !WeaponPool::IsHandedOut(gameObject()); }
+bool WeaponBase::Parked() const { return engine::IsPooled(gameObject()) && !engine::IsHandedOut(gameObject()); }
 
 void WeaponBase::Advance(const Vector3& velocity, float dt) {
     const Vector3 from = transform().position();

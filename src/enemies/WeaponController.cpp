@@ -18,6 +18,11 @@ void WeaponController::Start() {
         if (l) l->ShowCrosshair = ShowCrosshair;
 }
 
+void WeaponController::OnReuse() {
+    // The launchers' fields are back as authored: hand them this controller's settings again.
+    Start();
+}
+
 void WeaponController::HandTags() {
     for (auto& l : WeaponLists)
         if (l) l->TargetTag = TargetTag;

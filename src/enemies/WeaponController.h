@@ -22,6 +22,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnReuse() override;
     void Update() override;
 
     void LaunchWeapon(int index);

@@ -9,7 +9,8 @@
 #include "enemies/DamageBase.h"
 #include "enemies/EnemyHealthManager.h"
 #include "enemies/WeaponBase.h"
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -41,20 +42,27 @@ void WeaponLauncher::Start() {
     PrewarmPools();
 }
 
+void WeaponLauncher::OnReuse() {
+    // Fields are back as authored; the owner falls back to the root as at the first start.
+    if (!Owner) Owner = &transform().root()->gameObject();
+    spin_ = Vector3(0.f);
+    shotsFired_ = 0;
+}
+
 void WeaponLauncher::PrewarmPools() {
     // Sleeping copies for a magazine's worth of shots in the air, their flashes, casings and impacts,
     // so the first bursts of a fight build no objects.
     const int shots = std::min(AmmoMax, kPrewarmShots) * std::max(NumBullet, 1);
     const int flashes = std::min(kPrewarmShots, int(std::ceil(MuzzleLifeTime / std::max(FireRate, 0.01f))));
     if (Missile) {
-        WeaponPool::Prewarm(Missile, shots);
+        TemplatePools::Prewarm(Missile, shots);
         const auto& objects = Missile->prototype().objects();
         if (!objects.empty())
             if (auto* damage = objects[0]->GetComponentInChildren<DamageBase>(true); damage && damage->Effect)
-                WeaponPool::Prewarm(damage->Effect, shots);
+                TemplatePools::Prewarm(damage->Effect, shots);
     }
-    if (Muzzle) WeaponPool::Prewarm(Muzzle, flashes);
-    if (Shell) WeaponPool::Prewarm(Shell, shots);
+    if (Muzzle) TemplatePools::Prewarm(Muzzle, flashes);
+    if (Shell) TemplatePools::Prewarm(Shell, shots);
 }
 
 bool WeaponLauncher::OwnerDead() {
@@ -90,7 +98,7 @@ void WeaponLauncher::Shoot() {
         if (Transform* next = MissileOuter[size_t(currentOuter)].get()) flashParent = next;
     }
     if (Muzzle) {
-        if (GameObject* flash = WeaponPool::Spawn(Muzzle, position, rotation, MuzzleLifeTime))
+        if (GameObject* flash = TemplatePools::Spawn(Muzzle, position, rotation, MuzzleLifeTime))
             flash->transform().SetParent(flashParent, true);
     }
     if (Missile) {
@@ -103,7 +111,7 @@ void WeaponLauncher::Shoot() {
         Transform* exit = &transform();
         if (!ShellOuter.empty())
             if (Transform* s = ShellOuter[size_t(currentOuter) % ShellOuter.size()].get()) exit = s;
-        if (GameObject* shell = WeaponPool::Spawn(Shell, exit->position(), Random::rotation(), ShellLifeTime))
+        if (GameObject* shell = TemplatePools::Spawn(Shell, exit->position(), Random::rotation(), ShellLifeTime))
             if (auto* rb = shell->GetComponent<Rigidbody>()) rb->AddForce(exit->forward() * float(ShellOutForce));
     }
     if (!SoundGun.empty() && audio_) {
@@ -114,7 +122,7 @@ void WeaponLauncher::Shoot() {
 }
 
 void WeaponLauncher::FireProjectile(const Vector3& position, const Vector3& direction) {
-    GameObject* shot = WeaponPool::Prepare(Missile, position, Quat::LookRotation(direction));
+    GameObject* shot = TemplatePools::Take(Missile, position, Quat::LookRotation(direction));
     if (!shot) return;
     // Armed before it wakes: a ray shot fires as it is enabled. A pooled shot usually carries the same
     // tag lists already; they are copied only when they differ.
@@ -132,7 +140,7 @@ void WeaponLauncher::FireProjectile(const Vector3& position, const Vector3& dire
         w->Target = target;
         arm(w->TargetTag, w->IgnoreTag);
     }
-    WeaponPool::Activate(shot);
+    TemplatePools::Wake(shot);
     if (RigidbodyProjectile) {
         if (auto* rb = shot->GetComponent<Rigidbody>()) {
             Rigidbody* ownerBody = Owner ? Owner->GetComponent<Rigidbody>() : nullptr;

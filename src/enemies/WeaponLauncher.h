@@ -69,6 +69,7 @@ public:
     static constexpr float kShotMaxDistance = 90.f;
 
     void Start() override;
+    void OnReuse() override;
     void FixedUpdate() override;
     void Update() override;
     void Shoot();

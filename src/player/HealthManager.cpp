@@ -27,8 +27,8 @@ void HealthManager::Start() {
 void HealthManager::OnDisable() {
     // A form switched away mid-flash stops its sequences with it: take the flash down now, or it
     // would stay on screen until the next hit.
-    if (flashesOpen_ > 0 && DamagImg) DamagImg->SetActive(false);
-    flashesOpen_ = 0;
+    if (flashOpen_ && DamagImg) DamagImg->SetActive(false);
+    flashOpen_ = false;
 }
 
 void HealthManager::UpdateSlider() {
@@ -41,9 +41,9 @@ void HealthManager::DisableAllControlles() {
 }
 
 Sequence HealthManager::CloseImg() {
-    ++flashesOpen_;
+    flashOpen_ = true;
     co_await WaitForSecondsRealtime(kFlashSeconds);
-    flashesOpen_ = flashesOpen_ > 0 ? flashesOpen_ - 1 : 0;
+    flashOpen_ = false;
     if (DamagImg) DamagImg->SetActive(false);
 }
 
@@ -54,7 +54,11 @@ void HealthManager::ApplyDamage(float Damage) {
         if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(damageSound);
     if (DamagImg) {
         DamagImg->SetActive(true);
-        if (isActiveAndEnabled()) StartSequence(CloseImg());
+        // One flash timer, restarted by each hit: the flash stays up until 0.3 s after the latest
+        // hit, and a fight with many hits a second keeps one sequence, not one per hit.
+        if (flashOpen_) StopSequence(flash_);
+        flashOpen_ = false;
+        if (isActiveAndEnabled()) flash_ = StartSequence(CloseImg());
     }
     if (playerHealth <= 0.f && deadOnce) Die();
 }

@@ -43,5 +43,6 @@ public:
 
 private:
     void Die();
-    int flashesOpen_ = 0;  // flash sequences started and not yet ended
+    bool flashOpen_ = false;        // the flash sequence is running
+    engine::SequenceHandle flash_ = 0;
 };

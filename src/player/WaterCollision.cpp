@@ -1,5 +1,7 @@
 #include "player/WaterCollision.h"
 
+#include "platform/core/ObjectPool.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -35,5 +37,8 @@ void WaterCollision::OnTriggerEnter(Collider& other) {
         return;
     }
     if (AudioSource* a = audio_.get(); a && sound) a->PlayOneShot(sound);
-    scene().Destroy(&hit);
+    // A pooled drop (enemy rewards) goes back to its pool for the next kill.
+    GameObject& drop = hit.transform().root()->gameObject();
+    if (engine::IsPooled(drop)) engine::Despawn(&drop);
+    else scene().Destroy(&hit);
 }

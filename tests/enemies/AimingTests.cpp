@@ -10,7 +10,8 @@
 #include "enemies/RayShoot.h"
 #include "enemies/WeaponController.h"
 #include "enemies/WeaponLauncher.h"
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -283,8 +284,8 @@ TEST_F(Aiming, ShotsComeFromThePoolAndGoBackWhenTheirLifetimeEnds) {
     l->FireRate = 0.1f;
     l->Spread = 0.f;
     Step();
-    auto& pool = scene().GetService<WeaponPool>();
-    const int prepared = pool.freeCount(bullet.get());  // made ahead at the launcher's start
+    ObjectPool& pool = *TemplatePools::For(bullet);
+    const int prepared = pool.available();  // made ahead at the launcher's start
     EXPECT_GT(prepared, 0);
     for (int f = 0; f < 60; ++f) {
         l->Shoot();
@@ -297,8 +298,8 @@ TEST_F(Aiming, ShotsComeFromThePoolAndGoBackWhenTheirLifetimeEnds) {
     const auto copies = std::count_if(scene().objects().begin(), scene().objects().end(),
                                       [](const GameObject* o) { return o->name == "Tracer"; });
     EXPECT_GE(copies, std::max(prepared, 1));
-    EXPECT_EQ(pool.freeCount(bullet.get()), copies) << "every shot is back in the pool";
-    EXPECT_EQ(pool.liveCount(), 0);
+    EXPECT_EQ(pool.available(), copies) << "every shot is back in the pool";
+    EXPECT_EQ(pool.inUse(), 0);
     for (int f = 0; f < 30; ++f) {
         l->Shoot();
         Step();

@@ -8,7 +8,8 @@
 #include "enemies/AILook.h"
 #include "enemies/WeaponController.h"
 #include "enemies/WeaponLauncher.h"
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/physics/CapsuleCollider.h"
 
 using namespace engine;
@@ -47,7 +48,7 @@ TEST_F(FightAllocation, AFightFrameAllocatesNothing) {
         look->EnemyObject = true;
     }
     Step();
-    WeaponPool::Prewarm(bullet, 120);
+    TemplatePools::Prewarm(bullet, 120);
     Run(4.f);  // warm-up: the chase closes in, the first volleys fill the pool's lists
     const float before = hm->playerHealth;
     g_counter.Reset();

@@ -5,7 +5,8 @@
 
 #include "enemies/Damage.h"
 #include "enemies/MoverMissile.h"
-#include "enemies/WeaponPool.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/TemplatePools.h"
 
 using namespace engine;
 using enemykit::EnemyTest;
@@ -29,7 +30,7 @@ protected:
     }
     // Launched at (0, 50, 0) along +z, high above anything it could strike.
     MoverMissile* Launch(const std::shared_ptr<SceneTemplate>& tpl) {
-        GameObject* g = WeaponPool::Spawn(tpl, {0, 50, 0}, Quat::Identity());
+        GameObject* g = TemplatePools::Spawn(tpl, {0, 50, 0}, Quat::Identity());
         return g ? g->GetComponent<MoverMissile>() : nullptr;
     }
     GameObject* Mark(Vector3 at) {
@@ -90,7 +91,7 @@ TEST_F(MissileFlight, ASeekerLocksOnlyOnATargetAheadWithinItsLockDistance) {
             EXPECT_GT(m->transform().forward().z, 0.9999f) << "on its straight course";
             EXPECT_NEAR(m->transform().position().x, 0.f, 1e-3f);
         }
-        WeaponPool::Release(&m->gameObject());
+        engine::Despawn(&m->gameObject());
         scene().DestroyImmediate(mark);
     }
 }
@@ -127,15 +128,15 @@ TEST_F(MissileFlight, ItGoesBackToThePoolWhenItsLifetimeRunsOut) {
         MoverMissile* m = Launch(tpl);
         ASSERT_NE(m, nullptr);
         GameObject& g = m->gameObject();
-        auto& pool = scene().GetService<WeaponPool>();
-        const int free = pool.freeCount(tpl.get());
+        ObjectPool& pool = *TemplatePools::For(tpl);
+        const int free = pool.available();
         Run(c.still);
-        EXPECT_TRUE(WeaponPool::IsHandedOut(g));
+        EXPECT_TRUE(engine::IsHandedOut(g));
         EXPECT_TRUE(g.activeSelf());
         Run(c.gone - c.still);
-        EXPECT_FALSE(WeaponPool::IsHandedOut(g));
+        EXPECT_FALSE(engine::IsHandedOut(g));
         EXPECT_FALSE(g.activeSelf());
-        EXPECT_EQ(pool.freeCount(tpl.get()), free + 1);
+        EXPECT_EQ(pool.available(), free + 1);
         const Vector3 parked = g.transform().position();
         Run(0.5f);
         EXPECT_EQ(g.transform().position(), parked) << "a missile in the pool does not fly";
@@ -148,9 +149,9 @@ TEST_F(MissileFlight, ItGoesBackToThePoolWhenItsLifetimeRunsOut) {
         EXPECT_FALSE(again->Target);
         EXPECT_FLOAT_EQ(again->Speed, 500.f);
         Run(c.still);
-        EXPECT_TRUE(WeaponPool::IsHandedOut(g)) << "its lifetime counts from the new launch";
+        EXPECT_TRUE(engine::IsHandedOut(g)) << "its lifetime counts from the new launch";
         Run(c.gone - c.still);
-        EXPECT_FALSE(WeaponPool::IsHandedOut(g));
+        EXPECT_FALSE(engine::IsHandedOut(g));
         scene().DestroyImmediate(mark);
     }
 }

@@ -51,6 +51,29 @@ void Animator::OnDisable() {
     if (auto* s = scene().FindService<AnimationSystem>()) s->Remove(this);
 }
 
+void Animator::OnReuse() {
+    if (rewindOnReuse) Rewind();
+}
+
+void Animator::Rewind() {
+    if (!bound_) return;  // not set up yet: it starts from the entry states anyway
+    const AnimatorController& c = *bound_;
+    for (size_t i = 0; i < params_.size() && i < c.parameters.size(); ++i)
+        params_[i] = {c.parameters[i].defaultFloat, c.parameters[i].defaultInt, c.parameters[i].defaultBool, 0.f};
+    for (size_t l = 0; l < layers_.size() && l < c.layers.size(); ++l) {
+        const float weight = l == 0 ? 1.f : c.layers[l].weight;
+        layers_[l] = {};
+        layers_[l].weight = weight;
+        layers_[l].current.state = c.layers[l].defaultState;
+    }
+    for (auto& goal : ik_) goal = {};
+    for (auto& undo : ikUndo_) undo.pending = false;
+    deltaPosition_ = deltaLocal_ = Vector3(0.f);
+    deltaRotation_ = Quaternion(1, 0, 0, 0);
+    rootYaw_ = 0.f;
+    events_.clear();
+}
+
 // ---------------------------------------------------------------- set-up
 
 bool Animator::Ready() const {

@@ -56,6 +56,9 @@ public:
     bool applyRootMotion = false;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     std::vector<ClipOverride> overrides;
+    // Handed out again by a pool: back to every layer's entry state with the parameters at their
+    // defaults, as a fresh copy starts (a pooled character that died comes back alive).
+    bool rewindOnReuse = false;
 
     Animator();
     ~Animator() override;
@@ -103,6 +106,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnReuse() override;
+    // Back to the entry states with default parameters, no fade, no root motion left (rewindOnReuse).
+    void Rewind();
     void OnSceneLeaving() override { OnDisable(); }  // a scene move: out of the old scene's animation
     void OnSceneEntered() override { OnEnable(); }   // and into the new scene's
 
@@ -110,7 +116,7 @@ public:
     void Animate(float deltaTime);  // state machine, pose, root motion, IK; events are queued
     void DispatchEvents();          // sends the queued events, in the order they were crossed
 
-    FIELDS(Animator, controller, avatar, speed, applyRootMotion, overrides, updateMode)
+    FIELDS(Animator, controller, avatar, speed, applyRootMotion, overrides, updateMode, rewindOnReuse)
 
 private:
     struct Playing {

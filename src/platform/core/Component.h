@@ -67,6 +67,11 @@ public:
     // service and joins the new scene's, as a disable there and an enable here.
     virtual void OnSceneLeaving() {}
     virtual void OnSceneEntered() {}
+    // A pool hands this component's object out again (not the first time): put back the runtime
+    // state a fresh copy starts with. Runs while the object is still inactive, placed at its new
+    // pose, after a template pool has put the authored fields back; OnEnable follows. Awake and
+    // Start do not run again.
+    virtual void OnReuse() {}
 
     // Timed work owned by this component: stops when the object is deactivated or destroyed.
     // The sequence's first step runs before StartSequence returns.
@@ -93,6 +98,7 @@ private:
     friend class Scene;
     friend class SceneTemplate;
     friend class Scheduler;
+    friend class ObjectPool;
     // A prototype's enabled flag and authored fields, references re-aimed through `map`.
     void CopyStateFrom(const Component& prototype, const CloneMap& map);
     GameObject* gameObject_ = nullptr;

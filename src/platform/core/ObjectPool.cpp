@@ -85,6 +85,12 @@ void ObjectPool::Prewarm(int count) {
 
 GameObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotation, float lifetimeSeconds,
                               Transform* parent) {
+    GameObject* g = Take(position, rotation, parent);
+    Wake(g, lifetimeSeconds);
+    return g;
+}
+
+GameObject* ObjectPool::Take(const Vector3& position, const Quaternion& rotation, Transform* parent) {
     GameObject* g = nullptr;
     while (!g && !free_.empty()) {
         int index = free_.back();
@@ -96,12 +102,45 @@ GameObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotatio
     if (!g) return nullptr;
     Slot& s = slots_[g->poolSlot_];
     s.out = true;
-    s.returnAt = lifetimeSeconds > 0.f ? Time::time + double(lifetimeSeconds) : 0.0;
-    g->scene().SetAsleep(*g, false);
+    s.returnAt = 0.0;
+    const bool reuse = s.used;
+    s.used = true;
+    if (reuse && restoreOnReuse_ && template_ && !template_->RestoreInto(*g, restoreScratch_))
+        Log::Warning("ObjectPool: \"" + g->name + "\" no longer matches its template; handed out as it is");
     if (parent) g->transform().SetParent(parent, false);
     g->transform().SetPositionAndRotation(position, rotation);
-    g->SetActive(true);
+    if (reuse) Reuse(*g);
     return g;
+}
+
+void ObjectPool::Reuse(GameObject& g) {
+    // Walks by index: a handler may add components or children (they are not visited).
+    const auto& comps = g.components();
+    for (size_t i = 1, n = comps.size(); i < n && i < comps.size(); ++i)
+        if (!comps[i]->destroyRequested()) comps[i]->OnReuse();
+    const auto& children = g.transform().children();
+    for (size_t i = 0, n = children.size(); i < n && i < children.size(); ++i) Reuse(children[i]->gameObject());
+}
+
+void ObjectPool::Wake(GameObject* g, float lifetimeSeconds) {
+    if (!g || g->pool_ != this || g->destroyRequested()) return;
+    Slot& s = slots_[g->poolSlot_];
+    if (!s.out) return;
+    g->scene().SetAsleep(*g, false);
+    g->SetActive(true);
+    // After OnEnable, so a lifetime given here wins over one the object asked for itself.
+    if (lifetimeSeconds > 0.f && g->pool_ == this && slots_[g->poolSlot_].out)
+        slots_[g->poolSlot_].returnAt = Time::time + double(lifetimeSeconds);
+}
+
+void ObjectPool::ReturnAfter(GameObject* obj, float seconds) {
+    if (!obj || obj->pool_ != this) return;
+    Slot& s = slots_[obj->poolSlot_];
+    if (s.out) s.returnAt = Time::time + double(std::max(seconds, 1e-6f));
+}
+
+bool ObjectPool::IsOut(const GameObject& obj) const {
+    return obj.pool_ == this && obj.poolSlot_ >= 0 && slots_[size_t(obj.poolSlot_)].out;
 }
 
 void ObjectPool::Return(GameObject* obj) {
@@ -146,6 +185,17 @@ void Despawn(GameObject* obj) {
     if (!obj) return;
     if (ObjectPool* p = obj->pool()) p->Return(obj);
     else Destroy(obj);
+}
+
+void DespawnAfter(GameObject* obj, float seconds) {
+    if (!obj) return;
+    if (ObjectPool* p = obj->pool()) p->ReturnAfter(obj, seconds);
+    else Destroy(obj, seconds);
+}
+
+bool IsHandedOut(const GameObject& obj) {
+    const ObjectPool* p = obj.pool();
+    return p && p->IsOut(obj);
 }
 
 }  // namespace engine

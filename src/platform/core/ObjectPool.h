@@ -1,6 +1,9 @@
 // A pool of sleeping copies of one template (or of objects a factory builds) for things made and
 // dropped many times a second: projectiles, impacts, effects, drops. Spawn wakes one, Return puts it
 // back to sleep; a spawned object with a lifetime returns itself at the end of the frame it expires in.
+// An object handed out again hears OnReuse on each of its components before it wakes; a template
+// pool can also put the template's authored state back on it first (SetRestoreOnReuse), so that a
+// reused copy starts as a fresh one does.
 #pragma once
 
 #include <functional>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -35,9 +39,22 @@ public:
     // Null only when a new copy could not be built.
     GameObject* Spawn(const Vector3& position, const Quaternion& rotation, float lifetimeSeconds = 0.f,
                       Transform* parent = nullptr);
+    // Spawn in two steps, for callers that arm an object before it wakes (a shot needs its owner
+    // before its OnEnable fires it): Take hands out a copy placed at the pose but still asleep and
+    // inactive; Wake activates it. An object taken and not woken goes back with Return as usual.
+    GameObject* Take(const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr);
+    void Wake(GameObject* obj, float lifetimeSeconds = 0.f);
     // Puts a spawned object back to sleep: OnDisable, off its parent, out of every per-frame list.
     // Returning an object twice does nothing; an object of another pool is an error (logged).
     void Return(GameObject* obj);
+    // Returns a handed-out object after `seconds` of game time (> 0; replaces an earlier lifetime).
+    void ReturnAfter(GameObject* obj, float seconds);
+    // True while `obj` is one of this pool's and handed out.
+    bool IsOut(const GameObject& obj) const;
+    // Template pools: each copy handed out again first gets the template's authored state back
+    // (SceneTemplate::RestoreInto). Off by default.
+    void SetRestoreOnReuse(bool on) { restoreOnReuse_ = on; }
+    const SceneTemplate* sourceTemplate() const { return template_.get(); }
     // Builds `count` more sleeping copies.
     void Prewarm(int count);
 
@@ -53,20 +70,31 @@ private:
         Ref<GameObject> obj;
         double returnAt = 0;  // game time; 0: no lifetime
         bool out = false;
+        bool used = false;    // handed out before: the next hand-out is a reuse
     };
     Scene& HomeScene();
     GameObject* Build();
     void Sleep(GameObject& g);
+    void Reuse(GameObject& g);
 
     std::shared_ptr<const SceneTemplate> template_;
     Factory factory_;
     Scene* scene_ = nullptr;
     std::vector<Slot> slots_;
     std::vector<int> free_;  // indices of sleeping slots; capacity kept at slots_.size()
+    bool restoreOnReuse_ = false;
+    std::vector<GameObject*> restoreScratch_;
 };
 
 // Returns a pooled object to its pool; destroys (at the end of the frame) anything else. Projectiles
 // and effects call this without knowing whether they came from a pool.
 void Despawn(GameObject* obj);
+// The same after `seconds` of game time.
+void DespawnAfter(GameObject* obj, float seconds);
+// True for an object handed out by a pool and not yet returned; false for sleeping pooled copies
+// and for objects that are not pooled.
+bool IsHandedOut(const GameObject& obj);
+// True for an object made by a pool, handed out or asleep.
+inline bool IsPooled(const GameObject& obj) { return obj.pool() != nullptr; }
 
 }  // namespace engine

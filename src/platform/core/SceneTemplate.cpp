@@ -96,4 +96,48 @@ GameObject* SceneTemplate::CloneInto(Scene& scene) const {
     return made.front();
 }
 
+namespace {
+// Pairs prototype objects with the copy's in hierarchy order, the prototype's children matched with
+// the copy's first children; false when a prototype object has no counterpart.
+bool Pair(const GameObject& proto, GameObject& copy, std::vector<GameObject*>& out) {
+    out.push_back(&copy);
+    const auto& pc = proto.transform().children();
+    const auto& cc = copy.transform().children();
+    if (cc.size() < pc.size()) return false;
+    for (size_t i = 0; i < pc.size(); ++i)
+        if (!Pair(pc[i]->gameObject(), cc[i]->gameObject(), out)) return false;
+    return true;
+}
+
+bool SameComponents(const GameObject& proto, const GameObject& copy) {
+    const auto& a = proto.components();
+    const auto& b = copy.components();
+    if (b.size() < a.size()) return false;
+    for (size_t k = 1; k < a.size(); ++k)
+        if (b[k]->destroyRequested() || &a[k]->type() != &b[k]->type()) return false;
+    return true;
+}
+}  // namespace
+
+bool SceneTemplate::RestoreInto(GameObject& root, std::vector<GameObject*>& made) const {
+    Compile();
+    const auto& src = prototype_->objects();
+    made.clear();
+    if (src.empty() || !Pair(*src.front(), root, made) || made.size() != src.size()) return false;
+    for (size_t i = 0; i < src.size(); ++i)
+        if (made[i]->destroyRequested() || !SameComponents(*src[i], *made[i])) return false;
+    PrototypeMap map(*prototype_, made);
+    for (size_t i = 0; i < src.size(); ++i) {
+        GameObject& g = *made[i];
+        const bool wasActive = g.activeSelf_;
+        g.CopyStateFrom(*src[i]);
+        g.activeSelf_ = wasActive;  // flipped through SetActive below, so the hierarchy follows
+        if (i > 0) g.SetActive(src[i]->activeSelf_);
+        const auto& from = src[i]->components();
+        const auto& to = g.components();
+        for (size_t k = 1; k < from.size(); ++k) to[k]->CopyStateFrom(*from[k], map);
+    }
+    return true;
+}
+
 }  // namespace engine

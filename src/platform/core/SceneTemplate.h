@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -33,6 +34,13 @@ public:
     // activation back (nothing wakes here). Throws ContentError when the template does not compile,
     // before anything is made.
     GameObject* CloneInto(Scene& scene) const;
+    // Puts the prototype's authored state back on an earlier copy (a pooled object handed out
+    // again): each object's tag, layer, local pose and active flag (the root's flag excepted), each
+    // component's enabled flag and fields, references re-aimed into the copy. Objects and components
+    // added to the copy since it was made are left as they are. False, with nothing changed, when
+    // the copy no longer has the prototype's objects and components. `scratch` is working room the
+    // caller keeps, so a restore allocates nothing once it has grown.
+    bool RestoreInto(GameObject& root, std::vector<GameObject*>& scratch) const;
 
 private:
     std::string path_;

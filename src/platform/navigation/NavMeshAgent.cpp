@@ -85,6 +85,17 @@ bool NavMeshAgent::isOnNavMesh() const {
     return service_->crowd_->getAgent(crowdIndex_)->state == DT_CROWDAGENT_STATE_WALKING;
 }
 
+void NavMeshAgent::OnReuse() {
+    // Out of the crowd while pooled; what it remembers of its last walk goes, as for a new agent.
+    destination_ = target_ = Vector3(0.f);
+    targetRef_ = 0;
+    hasTarget_ = targetDirty_ = arrived_ = stoppedApplied_ = warnedOffMesh_ = false;
+    remaining_ = sinceFullRequest_ = 0.f;
+    velocity_ = Vector3(0.f);
+    writtenVersion_ = ~0ull;
+    writtenPosition_ = Vector3(0.f);
+}
+
 void NavMeshAgent::OnEnable() { scene().GetService<NavMesh>().AddAgent(*this); }
 
 void NavMeshAgent::OnDisable() {

@@ -69,6 +69,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnReuse() override;  // a pooled agent handed out again: no path, no motion left over
     void OnSceneLeaving() override { OnDisable(); }  // a scene move: out of the old scene's crowd
     void OnSceneEntered() override { OnEnable(); }   // and into the new scene's
 

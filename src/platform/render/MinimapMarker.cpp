@@ -1,5 +1,6 @@
 #include "platform/render/MinimapMarker.h"
 
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Minimap.h"
@@ -34,11 +35,16 @@ void MinimapMarker::Awake() {
 }
 
 void MinimapMarker::Remove() {
-    if (GameObject* dot = dot_.get()) {
-        dot->SetActive(false);  // off the map this frame; the object goes at the end of the frame
-        scene().Destroy(dot);
-    }
+    GameObject* dot = dot_.get();
+    if (!dot) return;
+    dot->SetActive(false);  // off the map this frame
+    if (IsPooled(transform().root()->gameObject())) return;
+    scene().Destroy(dot);  // the object goes at the end of the frame
     dot_.reset();
+}
+
+void MinimapMarker::OnReuse() {
+    if (GameObject* dot = dot_.get()) dot->SetActive(true);
 }
 
 void MinimapMarker::OnDestroy() { dot_.reset(); }

@@ -16,9 +16,11 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    // Takes the dot off the map at once (the object itself stays).
+    void OnReuse() override;  // a pooled object handed out again is back on the map
+    // Takes the dot off the map at once (the object itself stays). The dot goes at the end of the
+    // frame, except on a pooled object, which keeps it hidden for its next hand-out.
     void Remove();
-    bool shown() const { return bool(dot_); }
+    bool shown() const { return dot_ && dot_->activeSelf(); }
 
     FIELDS(MinimapMarker, color, size, altitude)
     METHODS(MinimapMarker, Remove)
