@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "enemies/EnemyHealthManager.h"
 #include "enemies/Robot_AI.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/TemplatePools.h"
@@ -44,7 +45,9 @@ bool SetUpFight(engine::Engine& e, int enemies) {
             float r = Random::Range(25.f, 60.f);
             p = centre + Vector3(d.x, 0, d.y) * (r / std::max(glm::length(d), 1e-3f));
         } while (!NavMesh::SamplePosition(p, 4.f, -1, hit) && ++tries < 50);
-        Instantiate(*tpl, hit.hit ? hit.position : p, Quat::LookRotation(centre - p));
+        GameObject* e = Instantiate(*tpl, hit.hit ? hit.position : p, Quat::LookRotation(centre - p));
+        // The crowd stays this strong through the measured frames, whatever the crossfire does.
+        if (auto* h = e ? e->GetComponent<EnemyHealthManager>() : nullptr) h->Health = h->TotalHealth = 1e9f;
     }
     // Shots and effects come from the pool: fill it before the timed frames, as a level's first
     // seconds would.

@@ -1,5 +1,6 @@
 // The gameplay benchmarks with a fight going on: the gameplay scene at level 1 with a number of
-// enemies placed around the robot, chasing and shooting it. Built once before the timed frames.
+// enemies placed around the robot, chasing and shooting it (and lasting: they are given health
+// enough to outlive any crossfire). Built once before the timed frames.
 #pragma once
 
 namespace engine {

@@ -37,7 +37,10 @@ void BM_GameplayFrame(benchmark::State& state) {
             state.SkipWithError("the scenario could not be built");
             return;
         }
-        engine.RunFor(3.f, kFrame);  // the fight under way; pools and caches filled
+        // Past the level's first wave (one enemy every 6 s, at most four; later waves reuse them) and
+        // with the crowd closed in (enemies start 25-60 units out and run at 13 units a second):
+        // pools and caches have met the most the fight asks of them.
+        engine.RunFor(20.f, kFrame);
         const long long before = benchkit::HeapAllocations();
         for (auto _ : state) engine.Frame(kFrame);
         state.counters["allocs/frame"] = double(benchkit::HeapAllocations() - before) / double(state.iterations());

@@ -47,6 +47,9 @@ void WeaponLauncher::OnReuse() {
     if (!Owner) Owner = &transform().root()->gameObject();
     spin_ = Vector3(0.f);
     shotsFired_ = 0;
+    target.reset();  // no lock-on left over from the last life
+    AimObject.reset();
+    AimPoint = Vector3(0.f);
 }
 
 void WeaponLauncher::PrewarmPools() {

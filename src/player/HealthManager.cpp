@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "player/PlayerController.h"
 #include "player/ThirdPersonCharacter.h"
@@ -41,8 +42,12 @@ void HealthManager::DisableAllControlles() {
 }
 
 Sequence HealthManager::CloseImg() {
+    // One sequence per stretch of hits: each hit moves the end of the flash, and the sequence
+    // waits on until the latest end has passed.
     flashOpen_ = true;
-    co_await WaitForSecondsRealtime(kFlashSeconds);
+    for (double left = flashUntil_ - Time::realtimeSinceStartup(); left > 0;
+         left = flashUntil_ - Time::realtimeSinceStartup())
+        co_await WaitForSecondsRealtime(float(left));
     flashOpen_ = false;
     if (DamagImg) DamagImg->SetActive(false);
 }
@@ -54,11 +59,10 @@ void HealthManager::ApplyDamage(float Damage) {
         if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(damageSound);
     if (DamagImg) {
         DamagImg->SetActive(true);
-        // One flash timer, restarted by each hit: the flash stays up until 0.3 s after the latest
-        // hit, and a fight with many hits a second keeps one sequence, not one per hit.
-        if (flashOpen_) StopSequence(flash_);
-        flashOpen_ = false;
-        if (isActiveAndEnabled()) flash_ = StartSequence(CloseImg());
+        // The flash stays up until 0.3 s after the latest hit; a fight with many hits a second
+        // keeps one sequence running, not one per hit.
+        flashUntil_ = Time::realtimeSinceStartup() + kFlashSeconds;
+        if (!flashOpen_ && isActiveAndEnabled()) StartSequence(CloseImg());
     }
     if (playerHealth <= 0.f && deadOnce) Die();
 }

@@ -43,6 +43,6 @@ public:
 
 private:
     void Die();
-    bool flashOpen_ = false;        // the flash sequence is running
-    engine::SequenceHandle flash_ = 0;
+    bool flashOpen_ = false;  // the flash sequence is running
+    double flashUntil_ = 0;   // real time (Time::realtimeSinceStartup) the flash comes down
 };

@@ -5,6 +5,8 @@
 
 #include "PlayerKit.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -147,5 +149,53 @@ TEST_P(FightAllocation, TheRobotAttackingInACrowdOf20AllocatesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Attacks, FightAllocation, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Gun" : "Punches"; });
+
+
+// Two hundred enemies fighting the robot while the level's waves keep arriving: each wave enemy is
+// killed a second after it appears, goes back to its pool and comes out again in a later wave, and
+// the robot picks up its drop.
+TEST_F(Allocation, TwoHundredEnemiesFightingWithWavesArrivingAllocateNothing) {
+    GameManager::Instance().CurrentLevel = 1;
+    ASSERT_TRUE(app::SetUpFight(t.engine(), 200));
+    Scene& s = *t.engine().scenes().activeScene();
+    auto* waves = s.FindObjectOfType<Enemy_Wave_Spawner>();
+    ASSERT_NE(waves, nullptr);
+    // The crowd and the traffic outlive their own crossfire; only the waves die here.
+    for (GameObject* g : s.objects())
+        if (auto* h = g->GetComponent<EnemyHealthManager>(); h && g->name.compare(0, 10, "Wave Enemy") != 0)
+            h->Health = h->TotalHealth = 1e9f;
+    int kills = 0;
+    // Kills the wave enemies that have been out for a second; walks the scene without copying it.
+    auto fight = [&](float seconds) {
+        for (int f = 0; f < int(seconds * 60.f); ++f) {
+            t.Step(1, 1.f / 60.f);
+            if (f % 60) continue;
+            for (GameObject* g : s.objects()) {
+                if (!g->activeInHierarchy()) continue;
+                // The robot picks up what the last kill dropped (as running over it would).
+                if ((g->CompareTag("Coin") || g->CompareTag("HealthPack")) && IsPooled(g->transform().root()->gameObject())) {
+                    Despawn(&g->transform().root()->gameObject());
+                    continue;
+                }
+                if (g->name.compare(0, 10, "Wave Enemy") != 0) continue;
+                auto* h = g->GetComponent<EnemyHealthManager>();
+                if (h && !h->dead && h->started()) {
+                    GameManager::Instance().currentScore = 0;  // the level's score task stays open
+                    g->SendMessage("ReceiveDamage", Value(1e9f));
+                    ++kills;
+                }
+            }
+        }
+    };
+    fight(45.f);  // warm-up: the crowd closes in, and every kind of wave enemy has come and gone
+    const int warmKills = kills;
+    ASSERT_GE(warmKills, 5);
+    g_counter.Reset();
+    g_counter.Resume();
+    fight(20.f);
+    g_counter.Pause();
+    EXPECT_GE(kills - warmKills, 2) << "waves arrived and were killed while counting";
+    EXPECT_EQ(g_counter.count(), 0);
+}
 
 }  // namespace

@@ -64,6 +64,9 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into `out` (emptied first), for callers that keep a list to avoid allocating.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     // This object first, then each parent up to the root.
     template <class T>
     T* GetComponentInParent() const;
@@ -138,6 +141,11 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     CollectInChildren<T>(*this, includeInactive, &out, nullptr);
     return out;
+}
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    CollectInChildren<T>(*this, includeInactive, &out, nullptr);
 }
 template <class T>
 T* GameObject::GetComponentInParent() const {

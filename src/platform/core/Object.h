@@ -1,6 +1,8 @@
 // Base of everything in a scene that can be destroyed (objects and components), and Ref<T>,
 // the reference that reads as null once its target is destroyed — as game code expects of
-// a stored target, enemy or pickup that may be gone by the time it is used.
+// a stored target, enemy or pickup that may be gone by the time it is used. A pooled object that
+// goes back to its pool counts as gone for the references made before (its generation moves on),
+// so a target or pickup kept from its last life is not mistaken for its next one.
 #pragma once
 
 #include <memory>
@@ -20,12 +22,16 @@ public:
     // True once Destroy has been asked for (the object still exists until the end of the frame).
     bool destroyRequested() const { return destroyRequested_; }
     const std::weak_ptr<void> lifeToken() const { return life_; }
+    unsigned generation() const { return generation_; }
 
 protected:
     friend class Scene;
     friend class GameObject;
+    friend class ObjectPool;
     void MarkDead() { life_.reset(); }
+    void Renew() { ++generation_; }  // earlier references read as null from now on
     bool destroyRequested_ = false;
+    unsigned generation_ = 0;
 
 private:
     std::shared_ptr<void> life_;
@@ -37,12 +43,17 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
-        if (target) life_ = static_cast<const Object*>(target)->lifeToken();
+        if (target) {
+            life_ = static_cast<const Object*>(target)->lifeToken();
+            generation_ = static_cast<const Object*>(target)->generation();
+        }
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    T* get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
+    T* get() const {
+        return ptr_ && !life_.expired() && static_cast<const Object*>(ptr_)->generation() == generation_ ? ptr_ : nullptr;
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -53,6 +64,7 @@ public:
 private:
     T* ptr_ = nullptr;
     std::weak_ptr<void> life_;
+    unsigned generation_ = 0;
 };
 
 }  // namespace engine

@@ -75,12 +75,26 @@ GameObject* ObjectPool::Build() {
     return g;
 }
 
-void ObjectPool::Prewarm(int count) {
+void ObjectPool::Prewarm(int count, bool awaken) {
     for (int i = 0; i < count; ++i) {
         GameObject* g = Build();
         if (!g) return;
+        if (awaken) Awaken(*g);
         free_.push_back(g->poolSlot_);
     }
+}
+
+void ObjectPool::Awaken(GameObject& g) {
+    // By index: an Awake may add components or children (they are awoken in turn).
+    const auto& comps = g.components();
+    for (size_t i = 1; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (c->awoken_ || c->destroyRequested()) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+    const auto& children = g.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) Awaken(children[i]->gameObject());
 }
 
 GameObject* ObjectPool::Spawn(const Vector3& position, const Quaternion& rotation, float lifetimeSeconds,
@@ -155,7 +169,12 @@ void ObjectPool::Return(GameObject* obj) {
     s.returnAt = 0;
     Sleep(*obj);
     // A callback of OnDisable may have destroyed it; then it is simply gone from the pool.
-    if (s.obj && !obj->destroyRequested()) free_.push_back(obj->poolSlot_);
+    if (!s.obj || obj->destroyRequested()) return;
+    // References to it from its time out (a target, a pickup) now read as gone; the pool's own
+    // is made anew.
+    obj->Renew();
+    s.obj = obj;
+    free_.push_back(obj->poolSlot_);
 }
 
 void ObjectPool::Sleep(GameObject& g) {

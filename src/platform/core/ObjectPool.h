@@ -55,8 +55,10 @@ public:
     // (SceneTemplate::RestoreInto). Off by default.
     void SetRestoreOnReuse(bool on) { restoreOnReuse_ = on; }
     const SceneTemplate* sourceTemplate() const { return template_.get(); }
-    // Builds `count` more sleeping copies.
-    void Prewarm(int count);
+    // Builds `count` more sleeping copies. With `awaken`, their components also run Awake now (still
+    // asleep and inactive; OnEnable and Start wait for the hand-out), so that even a copy's first
+    // hand-out builds nothing: for objects whose Awake does not need to be active (shots, effects).
+    void Prewarm(int count, bool awaken = false);
 
     int available() const;  // asleep in the pool
     int inUse() const;      // spawned and not yet returned
@@ -76,6 +78,7 @@ private:
     GameObject* Build();
     void Sleep(GameObject& g);
     void Reuse(GameObject& g);
+    static void Awaken(GameObject& g);
 
     std::shared_ptr<const SceneTemplate> template_;
     Factory factory_;

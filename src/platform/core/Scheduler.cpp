@@ -38,6 +38,11 @@ SequenceHandle Scheduler::Start(Component* owner, Sequence s) {
         *entry = SequenceEntry{};
     } else {
         entry = std::make_unique<SequenceEntry>();
+        // Both lists have room for every entry there is, so moving entries between them (Sweep)
+        // never allocates.
+        const size_t entries = sequences_.size() + spare_.size() + 1;
+        sequences_.reserve(entries);
+        spare_.reserve(entries);
     }
     entry->id = nextId_++;
     entry->owner = owner;

@@ -33,7 +33,7 @@ GameObject* TemplatePools::Take(const std::shared_ptr<SceneTemplate>& tpl, const
 }
 
 void TemplatePools::Prewarm(const std::shared_ptr<SceneTemplate>& tpl, int count) {
-    if (ObjectPool* pool = For(tpl)) pool->Prewarm(count);
+    if (ObjectPool* pool = For(tpl)) pool->Prewarm(count, /*awaken=*/true);
 }
 
 void TemplatePools::Wake(GameObject* obj, float lifetimeSeconds) {

@@ -32,7 +32,7 @@ public:
                              const Quaternion& rotation, float lifetimeSeconds = 0.f);
     static GameObject* Take(const std::shared_ptr<SceneTemplate>& tpl, const Vector3& position,
                             const Quaternion& rotation);
-    // `count` more sleeping copies, so the first uses build nothing.
+    // `count` more sleeping copies, awoken (ObjectPool::Prewarm), so the first uses build nothing.
     static void Prewarm(const std::shared_ptr<SceneTemplate>& tpl, int count);
     // Wakes an object from Take (its pool's Wake).
     static void Wake(GameObject* obj, float lifetimeSeconds = 0.f);

@@ -187,6 +187,8 @@ private:
     uint32_t nextId_ = 1;
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> removedParts_;    // RemoveBody's working list
+    std::vector<Collider*> childColliders_;  // scratch of AddBody / RemoveBody: a body's enable or disable allocates nothing
     std::vector<VehicleController*> vehicles_;
     std::vector<CharacterMotor*> motors_;
     std::vector<Watched> statics_, followers_;

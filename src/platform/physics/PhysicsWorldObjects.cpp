@@ -297,7 +297,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
                 MakeStandalone(*c);
             }
         }
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
+    rb.gameObject().GetComponentsInChildren<Collider>(childColliders_, true);
+    for (Collider* c : childColliders_) {
         if (c->world_ != this || &c->gameObject() == &rb.gameObject() || !c->object_) continue;
         Rigidbody* before = c->attached_;
         RefreshAttachment(*c);
@@ -318,8 +319,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (rb.world_ != this) return;
-    for (VehicleController* v : std::vector<VehicleController*>(vehicles_))
-        if (v->body_ == &rb) v->Release();
+    // Release takes a vehicle off the list: walked from the back, by index, with no copy.
+    for (size_t i = vehicles_.size(); i-- > 0;)
+        if (i < vehicles_.size() && vehicles_[i]->body_ == &rb) vehicles_[i]->Release();
     btRigidBody* b = rb.body_.get();
     rb.pendingVelocity_ = FromBt(b->getLinearVelocity());
     rb.pendingAngularVelocity_ = FromBt(b->getAngularVelocity());
@@ -330,14 +332,18 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     bodies_.pop_back();
     rb.worldIndex_ = -1;
     rb.world_ = nullptr;
-    std::vector<Collider*> parts = std::move(rb.parts_);
+    // The parts move to a list kept here and the body keeps an empty one with room, so taking a
+    // body out and putting it back allocates nothing.
+    std::vector<Collider*>& parts = removedParts_;
+    parts.swap(rb.parts_);
     rb.parts_.clear();
     for (Collider* c : parts) {
         c->compoundOf_ = nullptr;
         RefreshAttachment(*c);
         MakeStandalone(*c);
     }
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
+    rb.gameObject().GetComponentsInChildren<Collider>(childColliders_, true);
+    for (Collider* c : childColliders_) {
         if (c->world_ != this || c->attached_ != &rb) continue;
         RefreshAttachment(*c);
         if (c->object_) {

@@ -208,4 +208,177 @@ TEST_F(ObjectPoolTest, TemplatePoolsCopyTheTemplate) {
     EXPECT_EQ(pool.available(), 2);
 }
 
+
+// A part that records what a pool's hand-outs do to it: authored `speed`, runtime `hits`.
+class Gauge : public Component {
+public:
+    float speed = 1;  // metres per second, any
+    Ref<GameObject> flame;
+    int hits = 0;     // runtime only, not authored
+    int reuses = 0, awakes = 0, enables = 0;
+    void Awake() override { ++awakes; }
+    void OnEnable() override { ++enables; }
+    void OnReuse() override {
+        ++reuses;
+        EXPECT_FALSE(gameObject().activeInHierarchy()) << "OnReuse runs before the object wakes";
+        hits = 0;
+    }
+    FIELDS(Gauge, speed, flame)
+};
+
+std::shared_ptr<SceneTemplate> GaugeTemplate() {
+    TypeRegistry::RegisterComponent<Gauge>();
+    nlohmann::json doc = nlohmann::json::parse(R"({"objects": [
+        {"id": 1, "name": "Drone", "tag": "Shot", "components": [{"type": "Gauge", "speed": 40, "flame": 2}]},
+        {"id": 2, "name": "Flame", "parent": 1, "active": false, "position": [0, 0, -1],
+         "components": [{"type": "Gauge", "speed": 3}]}]})");
+    return std::make_shared<SceneTemplate>("templates/Drone.json", doc);
+}
+
+TEST_F(ObjectPoolTest, TakeHandsOutAnAsleepCopyThatWakesOnlyWhenAsked) {
+    ObjectPool pool(ShellFactory(counts), 1);
+    GameObject* g = pool.Take(Vector3(2, 0, 0), Quaternion(1, 0, 0, 0));
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(pool.IsOut(*g));
+    EXPECT_TRUE(IsHandedOut(*g));
+    EXPECT_FALSE(g->activeSelf());
+    EXPECT_EQ(g->transform().position(), Vector3(2, 0, 0));
+    g->GetComponent<Shell>()->speed = 9;  // armed before it wakes
+    t.Step(2);
+    EXPECT_EQ(counts.enable, 0) << "taken is not woken";
+    EXPECT_EQ(counts.update, 0);
+    EXPECT_EQ(pool.available(), 0);
+    pool.Wake(g, 0.5f);
+    EXPECT_TRUE(g->activeInHierarchy());
+    EXPECT_EQ(counts.enable, 1);
+    EXPECT_FLOAT_EQ(g->GetComponent<Shell>()->speed, 9.f) << "waking keeps what the caller armed";
+    t.RunFor(0.6f);
+    EXPECT_FALSE(IsHandedOut(*g)) << "the lifetime given to Wake ends it";
+    EXPECT_TRUE(IsPooled(*g));
+    // Taken and given back without waking: it simply sleeps again.
+    GameObject* again = pool.Take(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    ASSERT_EQ(again, g);
+    pool.Return(again);
+    EXPECT_EQ(pool.available(), 1);
+    EXPECT_EQ(counts.enable, 1);
+}
+
+TEST_F(ObjectPoolTest, ReturnAfterAndDespawnAfterEndAnObjectLater) {
+    ObjectPool pool(ShellFactory(counts), 1);
+    GameObject* g = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0), 5.f);
+    pool.ReturnAfter(g, 0.5f);  // replaces the longer lifetime
+    GameObject* plain = t.scene().CreateObject("Plain");
+    Ref<GameObject> plainRef = plain;
+    DespawnAfter(g, 0.5f);
+    DespawnAfter(plain, 0.5f);
+    t.RunFor(0.4f);
+    EXPECT_TRUE(IsHandedOut(*g));
+    EXPECT_TRUE(plainRef);
+    t.RunFor(0.2f);
+    EXPECT_FALSE(IsHandedOut(*g));
+    EXPECT_EQ(pool.available(), 1);
+    EXPECT_FALSE(plainRef) << "an object of no pool is destroyed instead";
+}
+
+TEST_F(ObjectPoolTest, OnReuseRunsOnEveryHandOutButTheFirstOnEveryPart) {
+    auto tpl = GaugeTemplate();
+    ObjectPool pool(tpl, 1);
+    GameObject* g = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    ASSERT_NE(g, nullptr);
+    Gauge* root = g->GetComponent<Gauge>();
+    Gauge* flame = root->flame->GetComponent<Gauge>();
+    EXPECT_EQ(root->reuses, 0) << "a fresh copy is not a reuse";
+    root->hits = 3;
+    for (int round = 1; round <= 2; ++round) {
+        pool.Return(g);
+        ASSERT_EQ(pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0)), g);
+        EXPECT_EQ(root->reuses, round);
+        EXPECT_EQ(flame->reuses, round) << "children hear it too, active or not";
+        EXPECT_EQ(root->hits, 0);
+        EXPECT_EQ(root->awakes, 1) << "Awake does not run again";
+    }
+}
+
+TEST_F(ObjectPoolTest, ARestoringPoolHandsOutAReusedCopyWithTheTemplatesAuthoredState) {
+    testkit::LogCapture log;
+    auto tpl = GaugeTemplate();
+    ObjectPool pool(tpl, 0);
+    pool.SetRestoreOnReuse(true);
+    GameObject* g = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    Gauge* root = g->GetComponent<Gauge>();
+    GameObject* flameObj = root->flame.get();
+    ASSERT_NE(flameObj, nullptr);
+    // A life in play: fields changed, the child switched on and moved, the tag changed, a part
+    // disabled, and a child and a component added at run time.
+    root->speed = 1;
+    root->flame.reset();
+    flameObj->SetActive(true);
+    flameObj->transform().SetLocalPosition(Vector3(7, 7, 7));
+    flameObj->GetComponent<Gauge>()->speed = 99;
+    flameObj->GetComponent<Gauge>()->SetEnabled(false);
+    g->SetTag("Untagged");
+    GameObject* extra = t.scene().CreateObject("Extra", &g->transform());
+    g->AddComponent<Shell>();
+    t.Step(1);
+    pool.Return(g);
+
+    ASSERT_EQ(pool.Spawn(Vector3(4, 0, 0), Quaternion(1, 0, 0, 0)), g);
+    EXPECT_FLOAT_EQ(root->speed, 40.f);
+    EXPECT_EQ(root->flame.get(), flameObj) << "references point into the copy again";
+    EXPECT_FALSE(flameObj->activeSelf());
+    EXPECT_EQ(flameObj->transform().localPosition(), Vector3(0, 0, -1));
+    EXPECT_FLOAT_EQ(flameObj->GetComponent<Gauge>()->speed, 3.f);
+    EXPECT_TRUE(flameObj->GetComponent<Gauge>()->enabled());
+    EXPECT_EQ(g->tag(), "Shot");
+    EXPECT_TRUE(g->activeInHierarchy()) << "the root wakes as usual";
+    EXPECT_EQ(g->transform().position(), Vector3(4, 0, 0)) << "at the new pose";
+    EXPECT_EQ(extra->transform().parent(), &g->transform()) << "what was added at run time stays";
+    EXPECT_NE(g->GetComponent<Shell>(), nullptr);
+
+    // A copy that lost one of the template's parts is handed out as it is, with a warning.
+    pool.Return(g);
+    t.scene().DestroyImmediate(flameObj);
+    root->speed = 5;
+    ASSERT_EQ(pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0)), g);
+    EXPECT_FLOAT_EQ(root->speed, 5.f);
+    EXPECT_TRUE(log.Contains("[warning] ObjectPool: \"Drone\" no longer matches its template; handed out as it is"));
+}
+
+TEST_F(ObjectPoolTest, AnAwakenedPrewarmRunsAwakeOnlyAndTheFirstHandOutIsNoReuse) {
+    auto tpl = GaugeTemplate();
+    ObjectPool pool(tpl, 0);
+    pool.Prewarm(2, /*awaken=*/true);
+    t.Step(1);
+    int awakes = 0, enables = 0;
+    for (const GameObject* o : t.scene().objects())
+        if (auto* gauge = o->GetComponent<Gauge>()) awakes += gauge->awakes, enables += gauge->enables;
+    EXPECT_EQ(awakes, 4) << "both parts of both copies";
+    EXPECT_EQ(enables, 0);
+    EXPECT_EQ(t.scene().perFrameCount(), 0u);
+    GameObject* g = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    Gauge* root = g->GetComponent<Gauge>();
+    EXPECT_EQ(root->awakes, 1);
+    EXPECT_EQ(root->enables, 1);
+    EXPECT_EQ(root->reuses, 0);
+}
+
+
+TEST_F(ObjectPoolTest, AReferenceFromAnObjectsLastTimeOutReadsAsGoneOnceItIsBack) {
+    ObjectPool pool(ShellFactory(counts), 1);
+    GameObject* g = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    Ref<GameObject> kept = g;                        // a target or pickup someone remembers
+    Ref<Shell> part = g->GetComponent<Shell>();
+    ASSERT_EQ(kept.get(), g);
+    pool.Return(g);
+    EXPECT_FALSE(kept) << "back in the pool counts as gone";
+    EXPECT_EQ(part.get(), g->GetComponent<Shell>()) << "its parts are the same parts";
+    GameObject* again = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    ASSERT_EQ(again, g);
+    EXPECT_FALSE(kept) << "and is not mistaken for its next time out";
+    Ref<GameObject> fresh = again;
+    EXPECT_EQ(fresh.get(), again);
+    pool.Return(again);
+    EXPECT_EQ(pool.available(), 1) << "the pool still holds it";
+}
+
 }  // namespace
