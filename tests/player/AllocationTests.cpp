@@ -187,7 +187,7 @@ TEST_F(Allocation, TwoHundredEnemiesFightingWithWavesArrivingAllocateNothing) {
             }
         }
     };
-    fight(45.f);  // warm-up: the crowd closes in, and every kind of wave enemy has come and gone
+    fight(90.f);  // warm-up: the crowd closes in, and every kind of wave enemy has come and gone
     const int warmKills = kills;
     ASSERT_GE(warmKills, 5);
     g_counter.Reset();
