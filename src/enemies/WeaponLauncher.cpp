@@ -8,6 +8,10 @@
 
 #include "enemies/DamageBase.h"
 #include "enemies/EnemyHealthManager.h"
+#include "enemies/MoverBullet.h"
+#include "enemies/MoverMissile.h"
+#include "enemies/RayShoot.h"
+#include "enemies/TimedRelease.h"
 #include "enemies/WeaponBase.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/TemplatePools.h"
@@ -52,20 +56,49 @@ void WeaponLauncher::OnReuse() {
     AimPoint = Vector3(0.f);
 }
 
+namespace {
+// Seconds a copy of `tpl` stays out once handed out, read from the part of its root that sends it
+// back (a bullet's or missile's flight, a ray's trail, an effect's release); 0 when none says.
+float StayOf(const SceneTemplate& tpl) {
+    const auto& objects = tpl.prototype().objects();
+    if (objects.empty()) return 0.f;
+    const GameObject& root = *objects[0];
+    if (auto* m = root.GetComponent<MoverBullet>()) return float(m->Lifetime);
+    if (auto* m = root.GetComponent<MoverMissile>()) return m->LifeTime;
+    if (auto* r = root.GetComponent<RayShoot>()) return r->LifeTime;
+    if (auto* r = root.GetComponent<TimedRelease>()) return r->LifeTime;
+    return 0.f;
+}
+}  // namespace
+
+int WeaponLauncher::CopiesOut(const SceneTemplate& tpl) const {
+    // One copy per shot for as long as it stays, plus one for a shot fired as the oldest leaves;
+    // at most a magazine's worth (kPrewarmShots), which is also the count for copies of unknown stay.
+    const float stay = StayOf(tpl);
+    const int cap = std::min(AmmoMax, kPrewarmShots);
+    if (stay <= 0.f) return cap;
+    return std::min(cap, int(std::ceil(stay / std::max(FireRate, 0.01f))) + 1);
+}
+
 void WeaponLauncher::PrewarmPools() {
-    // Sleeping copies for a magazine's worth of shots in the air, their flashes, casings and impacts,
-    // so the first bursts of a fight build no objects.
-    const int shots = std::min(AmmoMax, kPrewarmShots) * std::max(NumBullet, 1);
+    // Sleeping copies for the shots this launcher can have in the air at once, their impacts, flashes
+    // and casings, so that its bursts build no objects. Each launcher adds its own share, as each
+    // fires on its own; a share is what its fire rate can keep out, not a magazine's worth, because
+    // pools keep their copies until the scene goes.
+    const int barrels = std::max(NumBullet, 1);
     const int flashes = std::min(kPrewarmShots, int(std::ceil(MuzzleLifeTime / std::max(FireRate, 0.01f))));
     if (Missile) {
-        TemplatePools::Prewarm(Missile, shots);
+        Missile->Compile();
+        TemplatePools::Prewarm(Missile, CopiesOut(*Missile) * barrels);
         const auto& objects = Missile->prototype().objects();
         if (!objects.empty())
-            if (auto* damage = objects[0]->GetComponentInChildren<DamageBase>(true); damage && damage->Effect)
-                TemplatePools::Prewarm(damage->Effect, shots);
+            if (auto* damage = objects[0]->GetComponentInChildren<DamageBase>(true); damage && damage->Effect) {
+                damage->Effect->Compile();
+                TemplatePools::Prewarm(damage->Effect, CopiesOut(*damage->Effect) * barrels);
+            }
     }
     if (Muzzle) TemplatePools::Prewarm(Muzzle, flashes);
-    if (Shell) TemplatePools::Prewarm(Shell, shots);
+    if (Shell) TemplatePools::Prewarm(Shell, std::min(AmmoMax, kPrewarmShots) * barrels);
 }
 
 bool WeaponLauncher::OwnerDead() {

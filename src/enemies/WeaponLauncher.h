@@ -97,6 +97,8 @@ private:
     bool ownerLooked_ = false;
     static constexpr int kPrewarmShots = 8;  // most shots of one launcher prepared ahead
     void PrewarmPools();
+    // Copies of `tpl` (a shot or an impact) this launcher can keep out at once, from how long one stays.
+    int CopiesOut(const engine::SceneTemplate& tpl) const;
     int shotsFired_ = 0;
     std::vector<engine::GameObject*> tagged_;  // scratch list of a tag lookup
 };

@@ -324,4 +324,65 @@ TEST_F(Aiming, SwitchingWeaponsSelectsOneLauncherAtATime) {
     EXPECT_EQ(Shots(), 0);
 }
 
+// A launcher prepares the copies its fire rate can keep out at once (one per shot for as long as a
+// shot stays, one more for the overlap, at most a magazine's worth), for its shots and their
+// impacts; firing steadily then builds none beyond them.
+TEST_F(Aiming, ALauncherPreparesTheShotsAndImpactsItsFireRateKeepsOut) {
+    struct Case {
+        const char* name;
+        nlohmann::json shot;  // the shot's flight part; null: none that says how long it stays
+        float fireRate;
+        int barrels, ammoMax;
+        float impactStay;     // 0: the shot leaves no impact
+        int shots, impacts;   // copies prepared
+    };
+    const Case cases[] = {
+        {"slow rocket", {{"type", "MoverMissile"}, {"LifeTime", 4.0}, {"Speed", 5.0}}, 2.5f, 1, 10, 2.5f, 3, 2},
+        {"quick bullets, capped", {{"type", "MoverBullet"}, {"Lifetime", 2}, {"Speed", 5.0}}, 0.15f, 1, 10, 0.6f, 8, 5},
+        {"three barrels", {{"type", "MoverBullet"}, {"Lifetime", 1}, {"Speed", 5.0}}, 0.5f, 3, 10, 0.f, 9, 0},
+        {"small magazine", {{"type", "MoverBullet"}, {"Lifetime", 3}, {"Speed", 5.0}}, 0.2f, 1, 4, 0.f, 4, 0},
+        {"stay unknown", nullptr, 1.f, 1, 10, 0.f, 8, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = std::to_string(n++);
+        nlohmann::json parts = nlohmann::json::array({{{"type", "Damage"}}});
+        if (!c.shot.is_null()) parts.push_back(c.shot);
+        auto shot = Template("templates/test/Shot" + id + ".json",
+                             nlohmann::json::array({{{"id", 1}, {"name", "Shot"}, {"components", parts}}}));
+        std::shared_ptr<SceneTemplate> impact;
+        if (c.impactStay > 0.f) {
+            impact = Template("templates/test/Impact" + id + ".json", nlohmann::json::array({{
+                {"id", 1}, {"name", "Impact"},
+                {"components", nlohmann::json::array({{{"type", "TimedRelease"}, {"LifeTime", c.impactStay}}})}}}));
+            shot->Compile();
+            shot->prototype().objects()[0]->GetComponent<Damage>()->Effect = impact;
+        }
+        GameObject* g = scene().CreateObject("Launcher");
+        g->transform().SetPosition({0, 50, 0});
+        auto* l = g->AddComponent<WeaponLauncher>();
+        l->Missile = shot;
+        l->InfinityAmmo = true;
+        l->FireRate = c.fireRate;
+        l->NumBullet = c.barrels;
+        l->AmmoMax = c.ammoMax;
+        l->Spread = 0.f;
+        Step();
+        ObjectPool& shots = *TemplatePools::For(shot);
+        EXPECT_EQ(shots.size(), c.shots);
+        if (impact) EXPECT_EQ(TemplatePools::For(impact)->size(), c.impacts);
+        if (c.shots < c.ammoMax * c.barrels && c.shots < 8 * c.barrels) {
+            // Not capped: a steady fire (nothing to hit, shots end their flight) needs no more.
+            for (int f = 0; f < 1200; ++f) {
+                l->Shoot();
+                Step();
+            }
+            EXPECT_GE(l->shotsFired(), 4);
+            EXPECT_EQ(shots.size(), c.shots) << "steady fire built more shots";
+        }
+        scene().DestroyImmediate(g);
+    }
+}
+
 }  // namespace

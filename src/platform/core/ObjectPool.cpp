@@ -192,6 +192,21 @@ void ObjectPool::ReturnExpired(double now) {
     }
 }
 
+void ObjectPool::Trim(int keep) {
+    int asleep = available();
+    while (asleep > std::max(keep, 0) && !free_.empty()) {
+        const int index = free_.back();
+        free_.pop_back();
+        GameObject* g = slots_[size_t(index)].obj.get();
+        slots_[size_t(index)] = {};
+        if (!g) continue;  // destroyed by someone else while it slept
+        g->pool_ = nullptr;
+        g->poolSlot_ = -1;
+        engine::DestroyImmediate(g);
+        --asleep;
+    }
+}
+
 int ObjectPool::available() const {
     return int(std::count_if(free_.begin(), free_.end(), [this](int i) { return bool(slots_[i].obj); }));
 }

@@ -60,6 +60,10 @@ public:
     // hand-out builds nothing: for objects whose Awake does not need to be active (shots, effects).
     void Prewarm(int count, bool awaken = false);
 
+    // Destroys sleeping copies, at once, until at most `keep` are left; handed-out ones stay, and
+    // come back as usual. The pool grows again on demand.
+    void Trim(int keep = 0);
+
     int available() const;  // asleep in the pool
     int inUse() const;      // spawned and not yet returned
     int size() const { return available() + inUse(); }

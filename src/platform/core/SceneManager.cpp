@@ -103,6 +103,9 @@ Scene& SceneManager::CreateScene(const std::string& name) {
 bool SceneManager::Activate(const std::string& name) {
     // The new scene's objects are built first without waking them, so bad content keeps the
     // current scene; then the outgoing scene goes, and only then the new objects wake up.
+    // What the outgoing scene can spare goes first, so that the two side by side fit in the memory
+    // play needed (if the next scene fails, the current one simply rebuilds its spares on demand).
+    if (active_) active_->serviceSet().ForEach([](Service& s) { s.BeforeSceneReplaced(); });
     std::unique_ptr<Scene> next;
     try {
         next = factory_(name, BuildIndexOf(name));

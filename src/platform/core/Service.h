@@ -33,6 +33,10 @@ public:
     virtual void EndOfFrame() {}               // 9: before deferred destruction
     virtual void OnSceneLoaded(Scene&) {}      // a scene has been built and awoken (its own services first)
     virtual void OnSceneUnloading(Scene&) {}   // global only: a scene is about to be torn down
+    // Scene services only: the next scene is about to be built while this one still stands (it goes
+    // once the next one is ready). Let go of what served only play here, such as spare pooled
+    // copies, so that the two scenes side by side need no more memory than play did.
+    virtual void BeforeSceneReplaced() {}
 };
 
 }  // namespace engine

@@ -40,4 +40,8 @@ void TemplatePools::Wake(GameObject* obj, float lifetimeSeconds) {
     if (obj && obj->pool()) obj->pool()->Wake(obj, lifetimeSeconds);
 }
 
+void TemplatePools::BeforeSceneReplaced() {
+    for (auto& [tpl, pool] : pools_) pool->Trim(0);
+}
+
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The scene's object pools keyed by template, for code that spawns many kinds of short-lived objects
 // by template (shots, impacts, flashes, effects, waves of characters): one ObjectPool per template,
 // made on first use and kept while the scene lives. Its pools return expired objects at the end of
-// each frame (ObjectPool).
+// each frame (ObjectPool). When the scene is about to be replaced its pools drop their sleeping
+// copies, so that they do not sit beside the next scene while it is built.
 #pragma once
 
 #include <memory>
@@ -36,6 +37,8 @@ public:
     static void Prewarm(const std::shared_ptr<SceneTemplate>& tpl, int count);
     // Wakes an object from Take (its pool's Wake).
     static void Wake(GameObject* obj, float lifetimeSeconds = 0.f);
+
+    void BeforeSceneReplaced() override;
 
 private:
     Scene& scene_;

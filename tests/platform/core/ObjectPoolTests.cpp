@@ -1,6 +1,8 @@
 // Pooled objects: asleep while pooled, woken by Spawn, back by Return or when their lifetime ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "TestKit.h"
@@ -10,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneTemplate.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/core/TypeRegistry.h"
 
 using namespace engine;
@@ -379,6 +382,63 @@ TEST_F(ObjectPoolTest, AReferenceFromAnObjectsLastTimeOutReadsAsGoneOnceItIsBack
     EXPECT_EQ(fresh.get(), again);
     pool.Return(again);
     EXPECT_EQ(pool.available(), 1) << "the pool still holds it";
+}
+
+TEST_F(ObjectPoolTest, TrimDestroysSleepingCopiesAtOnceAndLeavesHandedOutOnesOut) {
+    ObjectPool pool(ShellFactory(counts), 4);
+    GameObject* out = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    std::vector<Ref<GameObject>> sleeping;
+    for (GameObject* g : t.scene().objects())
+        if (g->name == "Shell" && g != out) sleeping.push_back(g);
+    ASSERT_EQ(sleeping.size(), 3u);
+    pool.Trim(1);
+    EXPECT_EQ(pool.available(), 1);
+    EXPECT_EQ(pool.inUse(), 1);
+    EXPECT_EQ(std::count_if(sleeping.begin(), sleeping.end(), [](const Ref<GameObject>& r) { return bool(r); }), 1)
+        << "gone before the frame ends, not queued";
+    pool.Trim(0);
+    EXPECT_EQ(pool.size(), 1);
+    // The one out comes back as usual and the pool grows again on demand.
+    pool.Return(out);
+    EXPECT_EQ(pool.available(), 1);
+    GameObject* a = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    GameObject* b = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    EXPECT_EQ(a, out);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->pool(), &pool);
+    EXPECT_EQ(pool.inUse(), 2);
+}
+
+TEST_F(ObjectPoolTest, AnOutgoingScenesPoolsDropTheirSleepingCopiesBeforeTheNextSceneIsBuilt) {
+    TypeRegistry::RegisterComponent<Shell>();
+    auto tpl = std::make_shared<SceneTemplate>(
+        "templates/Rocket.json", nlohmann::json::parse(R"({"objects": [{"id": 1, "name": "Rocket"}]})"));
+    ObjectPool& pool = t.scene().GetService<TemplatePools>().Get(tpl);
+    pool.Prewarm(3);
+    GameObject* out = pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0));
+    ASSERT_NE(out, nullptr);
+    // The switch builds the next scene while the current one stands: by then only the copy out is left.
+    int sleepingWhileBuilding = -1, outWhileBuilding = -1;
+    bool fail = true;
+    auto& scenes = t.engine().scenes();
+    scenes.SetFactory([&](const std::string& name, int index) {
+        sleepingWhileBuilding = pool.available();
+        outWhileBuilding = pool.inUse();
+        if (fail) throw ContentError("bad scene");
+        return std::make_unique<Scene>(name, index);
+    });
+    // A next scene that cannot be built keeps this one, whose pool builds copies again when asked.
+    EXPECT_FALSE(scenes.LoadNow("Next"));
+    EXPECT_EQ(sleepingWhileBuilding, 0);
+    EXPECT_EQ(outWhileBuilding, 1);
+    EXPECT_NE(pool.Spawn(Vector3(0.f), Quaternion(1, 0, 0, 0)), nullptr);
+    EXPECT_EQ(pool.inUse(), 2);
+    pool.Return(out);
+    fail = false;
+    EXPECT_TRUE(scenes.LoadNow("Next"));
+    EXPECT_EQ(sleepingWhileBuilding, 0);
+    EXPECT_EQ(outWhileBuilding, 1);
+    EXPECT_EQ(scenes.activeScene()->name(), "Next");
 }
 
 }  // namespace
