@@ -12,14 +12,13 @@ import os
 import random
 import struct
 import sys
-import zlib
 
 
 # ---------------------------------------------------------------------------------------------
-# Small vector helpers (sub, cross, dot, norm and face_normal are the robots' own)
+# Small vector helpers (sub, cross, dot, norm and face_normal are the robots' own, as are the PNG writer's)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_robots import cross, dot, face_normal, norm, sub  # noqa: E402,F401
+from make_robots import clamp8, cross, dot, face_normal, norm, png_bytes, sub  # noqa: E402,F401
 
 
 def add(a, b):
@@ -279,17 +278,20 @@ class Atlas:
         self.swatches = 8  # a side of the palette cell
         if len(colours) > self.swatches ** 2:
             raise ValueError("too many plain colours for the palette")
+        # Cell and swatch of each material, looked up for every face the city writes.
+        self.tile_index = {n: i for i, n in enumerate(self.names)}
+        self.colour_index = {n: k for k, n in enumerate(colours)}
 
     def cell(self, index):
         return index % self.columns, index // self.columns
 
     def region(self, material):
-        if material in self.painters:
-            col, row = self.cell(self.names.index(material))
+        if material in self.tile_index:
+            col, row = self.cell(self.tile_index[material])
             return ("tile", col, row)
-        if material in self.colours:
+        if material in self.colour_index:
             col, row = self.cell(len(self.names))
-            k = list(self.colours).index(material)
+            k = self.colour_index[material]
             sx, sy = k % self.swatches, k // self.swatches
             step = self.size / self.swatches
             x = col * self.pitch + self.gutter + (sx + 0.5) * step
@@ -410,24 +412,12 @@ def write_gltf(path, meshset, materials, generator):
 
 def write_png(path, w, h, pixel):
     """pixel(x, y) -> (r, g, b) or (r, g, b, a) in 0..255; rows from the top."""
-    rows = bytearray()
-    for y in range(h):
-        rows.append(0)
-        for x in range(w):
-            p = pixel(x, y)
-            rows += bytes((clamp8(p[0]), clamp8(p[1]), clamp8(p[2]), clamp8(p[3]) if len(p) > 3 else 255))
-
-    def chunk(tag, body):
-        return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xffffffff)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+    def rgba(x, y):
+        p = pixel(x, y)
+        return (clamp8(p[0]), clamp8(p[1]), clamp8(p[2]), clamp8(p[3]) if len(p) > 3 else 255)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(png)
-
-
-def clamp8(v):
-    return max(0, min(255, int(round(v))))
+        f.write(png_bytes(w, h, rgba))
 
 
 class Noise:

@@ -53,8 +53,8 @@ X_BANDS = [(-125.0, -67.0), (-53.0, -7.0), (7.0, 53.0), (67.0, 125.0)]
 Z_BANDS = [(-62.0, -7.0), (7.0, 63.0), (77.0, 133.0)]
 
 # What each block is: (x band, z band) -> kind. Unlisted blocks are buildings.
-# The two blocks beside the main road between the spawn and the cross road stay open (a plaza and a
-# car park): the first fights happen there, with room to dodge and clear sight lines.
+# The two blocks beside the main road between the spawn and the cross road stay open (two
+# plazas): the first fights happen there, with room to dodge and clear sight lines.
 BLOCK_KINDS = {(2, 2): "park", (1, 2): "square", (3, 0): "garage", (0, 0): "stunt", (1, 1): "plaza", (2, 1): "plaza"}
 
 # Ramps the car can jump: (name, footprint centre x, z, heading in degrees (0: the ramp rises
@@ -207,12 +207,6 @@ def road_spans():
     spans = [("x", x, CITY_Z[0], PROMENADE_Z) for x in X_ROADS]
     spans += [("z", z, CITY_X[0], CITY_X[1]) for z in Z_ROADS]
     return spans
-
-
-def crossing_at(axis, centre, t):
-    """True when position t along a road is inside a junction with a road of the other axis."""
-    others = Z_ROADS if axis == "x" else X_ROADS
-    return any(abs(t - o) < ROAD_HALF for o in others)
 
 
 def build_roads(city):
@@ -481,37 +475,6 @@ def plaza(city, x0, z0, x1, z1):
             city.box("Metal", (x0 + 4.0, CURB + 0.2, bz), (0.5, 0.4, 0.12))
 
 
-def car_park(city, x0, z0, x1, z1):
-    """An open car park: asphalt on the raised block, bays painted along its east side."""
-    plinth(city, x0, z0, x1, z1, top="Asphalt")
-    area = area_of((x0 + x1) / 2, (z0 + z1) / 2)
-    for row_x in (x1 - 9.0, x1 - 21.0):
-        for k in range(int((z1 - z0 - 10.0) / 2.8)):
-            z = z0 + 5.0 + k * 2.8
-            city.ground("RoadPaint", row_x - 2.5, z, row_x + 2.5, z + 0.12, CURB + 0.025, area=area)
-    city.ground("RoadPaint", x1 - 15.08, z0 + 5.0, x1 - 14.92, z1 - 5.0, CURB + 0.025, area=area)
-    # Parked cars in some of the far row's bays; the row by the main road stays empty, so the
-    # spawn keeps its view across the car park.
-    paints = ["HullRed", "ContainerBlue", "Paint", "ContainerGreen", "ContainerOrange"]
-    r = random.Random(17)
-    for row_x, side in ((x1 - 9.0, 1.0),):
-        for k in range(int((z1 - z0 - 10.0) / 2.8)):
-            if r.random() < 0.45:
-                continue
-            z = z0 + 5.0 + k * 2.8 + 1.4
-            parked_car(city, row_x + side * 0.2, z, paints[r.randrange(len(paints))])
-
-
-def parked_car(city, x, z, paint):
-    """A parked car across a bay: body, cabin and dark windows; solid."""
-    city.box({"side": paint, "top": paint}, (x, CURB + 0.65, z), (4.2, 0.8, 1.8))
-    city.box({"side": "Metal", "top": paint}, (x - 0.2, CURB + 1.35, z), (2.2, 0.6, 1.6))
-    for wx in (-1.3, 1.3):
-        city.mesh.cylinder(area_of(x, z), "Metal", (x + wx, CURB, z - 0.95), 0.35, 0.3, sides=6)
-        city.mesh.cylinder(area_of(x, z), "Metal", (x + wx, CURB, z + 0.65), 0.35, 0.3, sides=6)
-    city.solid.append(((x, CURB + 0.85, z), (4.2, 1.7, 1.8)))
-
-
 def garage(city, x0, z0, x1, z1):
     """A car workshop: a big shed with roller doors facing a forecourt on the cross street."""
     city.ground("Asphalt", x0, z0, x1, z1, 0.02)
@@ -623,12 +586,11 @@ def harbour(city):
             continue
         city.mesh.cylinder(area_of(x, QUAY_Z - 1), "Metal", (x, 0.02, QUAY_Z - 1.2), 0.25, 0.7, sides=8)
     # Containers stacked at the east end, a crane over the water.
-    mats = ["ContainerRed", "ContainerBlue", "ContainerGreen", "ContainerOrange"]
     for k in range(6):
         x = 80.0 + k * 7.0
-        container(city, (x, 1.3, 152.0), 90.0, mats[k % 4])
+        container(city, (x, 1.3, 152.0), 90.0, CONTAINERS[k % 4])
         if k % 2 == 0:
-            container(city, (x, 3.9, 152.0), 90.0, mats[(k + 1) % 4])
+            container(city, (x, 3.9, 152.0), 90.0, CONTAINERS[(k + 1) % 4])
     crane(city, 100.0)
     # Boats moored off the quay.
     boat(city, 20.0, 172.0, 0.0, "HullRed")
@@ -715,9 +677,10 @@ def backdrop(city):
 # Ramps
 
 
-def ramp_parts(name, x, z, yaw, width, length, height):
+def ramp_parts(x, z, yaw, width, length, height):
     """The ramp's collider objects: the tilted deck (a slab whose top is the ramp's surface) and the
-    block under its high end. Returns (deck position, deck rotation, deck size, base position, base size)."""
+    block under its high end. Returns (deck, base): deck = (position, rotation, size), base =
+    (position, size)."""
     pitch = math.degrees(math.atan2(height, length))
     slope = math.hypot(length, height)
     t = 0.6  # slab thickness, metres
@@ -734,7 +697,7 @@ def ramp_parts(name, x, z, yaw, width, length, height):
 
 def build_ramps(city):
     for name, x, z, yaw, width, length, height in RAMPS:
-        y = CURB if area_kind(x, z) == "square" else 0.0
+        y = ramp_floor(x, z)
         city.mesh.wedge(area_of(x, z), "RampDeck", (x, y, z), width, length, height, yaw=yaw, side_material="Metal")
 
 
@@ -745,6 +708,11 @@ def area_kind(x, z):
         if x0 <= x <= x1 and z0 <= z <= z1:
             return kind
     return "road"
+
+
+def ramp_floor(x, z):
+    """Height a ramp stands on at (x, z), metres: the square's paving is raised, streets are not."""
+    return CURB if area_kind(x, z) == "square" else 0.0
 
 
 # ---------------------------------------------------------------------------------------------
@@ -796,7 +764,7 @@ def collider_object(oid, name, boxes, area):
 
 
 # What builds each kind of open block (the rest are buildings).
-OPEN_BLOCKS = {"park": park, "square": square, "garage": garage, "stunt": stunt_lot, "plaza": plaza, "car park": car_park}
+OPEN_BLOCKS = {"park": park, "square": square, "garage": garage, "stunt": stunt_lot, "plaza": plaza}
 
 
 def build_city():
@@ -860,8 +828,8 @@ def world(city, order):
     # Ramps: a tilted deck and the block under its high end; agents go round them.
     next_id = 2200
     for name, x, z, yaw, width, length, height in RAMPS:
-        deck, base = ramp_parts(name, x, z, yaw, width, length, height)
-        lift = CURB if area_kind(x, z) == "square" else 0.0
+        deck, base = ramp_parts(x, z, yaw, width, length, height)
+        lift = ramp_floor(x, z)
         objs.append({"id": next_id, "name": name, "parent": 2000, "position": [round(deck[0][0], 3), round(deck[0][1] + lift, 3),
                                                                                 round(deck[0][2], 3)],
                      "rotation": [round(v, 3) for v in deck[1]],
@@ -911,7 +879,7 @@ def main():
 # The ramps are places too, by the middle of their footprint (the car runs up them towards their
 # heading); the square's stands on its raised paving.
 for _name, _x, _z, *_ in RAMPS:
-    PLACES[_name.lower()] = [_x, CURB if area_kind(_x, _z) == "square" else 0.0, _z]
+    PLACES[_name.lower()] = [_x, ramp_floor(_x, _z), _z]
 
 
 if __name__ == "__main__":

@@ -364,7 +364,6 @@ def main():
     # order of the other tools' objects, and with it the order of the robot's children.
     at = next((i for i, o in enumerate(scene["objects"]) if mine(o)), len(scene["objects"]))
     kept = [o for o in scene["objects"] if not mine(o)]
-    at -= sum(1 for o in scene["objects"][:at] if mine(o))
     scene["objects"] = kept[:at] + objs + combat.scene_objects() + kept[at:]
     write_json(SCENE, scene)
 
