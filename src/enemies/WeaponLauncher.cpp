@@ -88,14 +88,11 @@ void WeaponLauncher::PrewarmPools() {
     const int barrels = std::max(NumBullet, 1);
     const int flashes = std::min(kPrewarmShots, int(std::ceil(MuzzleLifeTime / std::max(FireRate, 0.01f))));
     if (Missile) {
-        Missile->Compile();
         TemplatePools::Prewarm(Missile, CopiesOut(*Missile) * barrels);
         const auto& objects = Missile->prototype().objects();
         if (!objects.empty())
-            if (auto* damage = objects[0]->GetComponentInChildren<DamageBase>(true); damage && damage->Effect) {
-                damage->Effect->Compile();
+            if (auto* damage = objects[0]->GetComponentInChildren<DamageBase>(true); damage && damage->Effect)
                 TemplatePools::Prewarm(damage->Effect, CopiesOut(*damage->Effect) * barrels);
-            }
     }
     if (Muzzle) TemplatePools::Prewarm(Muzzle, flashes);
     if (Shell) TemplatePools::Prewarm(Shell, std::min(AmmoMax, kPrewarmShots) * barrels);
