@@ -371,7 +371,7 @@ TEST_F(Aiming, ALauncherPreparesTheShotsAndImpactsItsFireRateKeepsOut) {
         Step();
         ObjectPool& shots = *TemplatePools::For(shot);
         EXPECT_EQ(shots.size(), c.shots);
-        if (impact) EXPECT_EQ(TemplatePools::For(impact)->size(), c.impacts);
+        if (impact) { EXPECT_EQ(TemplatePools::For(impact)->size(), c.impacts); }
         if (c.shots < c.ammoMax * c.barrels && c.shots < 8 * c.barrels) {
             // Not capped: a steady fire (nothing to hit, shots end their flight) needs no more.
             for (int f = 0; f < 1200; ++f) {

@@ -143,8 +143,7 @@ void ObjectPool::Wake(GameObject* g, float lifetimeSeconds) {
     g->scene().SetAsleep(*g, false);
     g->SetActive(true);
     // After OnEnable, so a lifetime given here wins over one the object asked for itself.
-    if (lifetimeSeconds > 0.f && g->pool_ == this && slots_[g->poolSlot_].out)
-        slots_[g->poolSlot_].returnAt = Time::time + double(lifetimeSeconds);
+    if (lifetimeSeconds > 0.f) ReturnAfter(g, lifetimeSeconds);
 }
 
 void ObjectPool::ReturnAfter(GameObject* obj, float seconds) {
