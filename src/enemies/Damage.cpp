@@ -19,7 +19,7 @@ void Damage::OnEnable() {
 }
 
 void Damage::Update() {
-    if (engine::IsPooled(gameObject()) && !engine::IsHandedOut(gameObject())) return;
+    if (engine::IsParked(gameObject())) return;
     if (HitedActive && TimeActive <= 0.f) return;
     if (Time::time >= timetemp + TimeActive) Active();
 }
@@ -28,7 +28,7 @@ void Damage::OnTriggerEnter(Collider& other) { Strike(other); }
 
 bool Damage::Strike(Collider& other) {
     if (spent_ || !HitedActive) return false;
-    if (engine::IsPooled(gameObject()) && !engine::IsHandedOut(gameObject())) return false;
+    if (engine::IsParked(gameObject())) return false;
     GameObject& struck = other.gameObject();
     // Invisible volumes (blast triggers, pickups) are not something a shot strikes.
     if (other.isTrigger) return false;

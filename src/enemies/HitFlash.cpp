@@ -30,7 +30,12 @@ void HitFlash::Show(bool on) {
 }
 
 void HitFlash::ReceiveDamage(float) {
-    if (slots_.empty()) Collect();  // a model may have built its meshes after Start
+    // A model may have built its meshes after Start: looked for once more at the first hit, not at
+    // every hit of an enemy that has none.
+    if (slots_.empty() && !collectedAgain_) {
+        collectedAgain_ = true;
+        Collect();
+    }
     if (slots_.empty() || !isActiveAndEnabled()) return;
     if (open_ == 0) Show(true);
     ++open_;

@@ -38,4 +38,5 @@ private:
 
     std::vector<Slot> slots_;
     int open_ = 0;  // flashes started and not yet over
+    bool collectedAgain_ = false;
 };

@@ -10,7 +10,7 @@ using namespace engine;
 
 void WeaponBase::Awake() { damage_ = GetComponent<Damage>(); }
 
-bool WeaponBase::Parked() const { return engine::IsPooled(gameObject()) && !engine::IsHandedOut(gameObject()); }
+bool WeaponBase::Parked() const { return engine::IsParked(gameObject()); }
 
 void WeaponBase::Advance(const Vector3& velocity, float dt) {
     const Vector3 from = transform().position();

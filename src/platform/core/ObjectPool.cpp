@@ -231,4 +231,9 @@ bool IsHandedOut(const GameObject& obj) {
     return p && p->IsOut(obj);
 }
 
+bool IsParked(const GameObject& obj) {
+    const ObjectPool* p = obj.pool();
+    return p && !p->IsOut(obj);
+}
+
 }  // namespace engine

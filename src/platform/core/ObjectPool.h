@@ -103,5 +103,8 @@ void DespawnAfter(GameObject* obj, float seconds);
 bool IsHandedOut(const GameObject& obj);
 // True for an object made by a pool, handed out or asleep.
 inline bool IsPooled(const GameObject& obj) { return obj.pool() != nullptr; }
+// True for a pooled copy asleep in its pool: parts of it that run on their own (timers, triggers)
+// must stay quiet until it is handed out again.
+bool IsParked(const GameObject& obj);
 
 }  // namespace engine

@@ -244,6 +244,7 @@ TEST_F(ObjectPoolTest, TakeHandsOutAnAsleepCopyThatWakesOnlyWhenAsked) {
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(pool.IsOut(*g));
     EXPECT_TRUE(IsHandedOut(*g));
+    EXPECT_FALSE(IsParked(*g)) << "taken, even before it wakes, is not parked";
     EXPECT_FALSE(g->activeSelf());
     EXPECT_EQ(g->transform().position(), Vector3(2, 0, 0));
     g->GetComponent<Shell>()->speed = 9;  // armed before it wakes
@@ -258,6 +259,8 @@ TEST_F(ObjectPoolTest, TakeHandsOutAnAsleepCopyThatWakesOnlyWhenAsked) {
     t.RunFor(0.6f);
     EXPECT_FALSE(IsHandedOut(*g)) << "the lifetime given to Wake ends it";
     EXPECT_TRUE(IsPooled(*g));
+    EXPECT_TRUE(IsParked(*g));
+    EXPECT_FALSE(IsParked(*t.scene().CreateObject("Plain"))) << "an object of no pool is never parked";
     // Taken and given back without waking: it simply sleeps again.
     GameObject* again = pool.Take(Vector3(0.f), Quaternion(1, 0, 0, 0));
     ASSERT_EQ(again, g);
