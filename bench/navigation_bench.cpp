@@ -3,6 +3,8 @@
 // across the level into a kept path.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -24,6 +26,8 @@ namespace {
 constexpr float kHalf = 300.f;  // the level spans -300..300 on x and z
 constexpr int kBuildings = 500;
 constexpr int kAgents = 200;
+// Frames of one lap of the chased target round its 40-unit circle at 0.1 radians per second.
+constexpr int kChaseLapFrames = int(2 * 3.14159265 / 0.1 * 60);
 
 // One engine with the level laid out in its scene; `dataDir` empty means no cache.
 struct City {
@@ -112,7 +116,10 @@ BENCHMARK(BM_NavMeshCachedLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Agents start spread over the level within 60 units of the target's path and chase it; each frame
 // every agent is given the target's current position, then the engine runs the frame. The argument
-// is the agents' ObstacleAvoidanceType (1, low quality, is the default).
+// is the agents' ObstacleAvoidanceType (1, low quality, is the default). Every run measures the same
+// frames, one lap of the target after 5 s of settling: the cost changes with the buildings the
+// chase passes, so a window sized by elapsed time would measure a different stretch on a slower
+// or busier machine. worst_us is the dearest single frame of the lap.
 void BM_Crowd200Chase(benchmark::State& state) {
     Log::SetStderr(false);
     const std::string dir = FreshDir("navcrowd");
@@ -139,13 +146,19 @@ void BM_Crowd200Chase(benchmark::State& state) {
         city.engine->Frame(1.f / 60.f);
     };
     for (int i = 0; i < 60 * 5; ++i) frame();  // let the chase settle into its steady state
-    for (auto _ : state) frame();
+    double worst = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
     state.counters["agents"] = double(agents.size());
+    state.counters["worst_us"] = worst;
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Crowd200Chase)
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(3.0)
+    ->Iterations(kChaseLapFrames)
     ->Arg(int(ObstacleAvoidanceType::LowQualityObstacleAvoidance))
     ->Arg(int(ObstacleAvoidanceType::NoObstacleAvoidance))
     ->Arg(int(ObstacleAvoidanceType::HighQualityObstacleAvoidance));

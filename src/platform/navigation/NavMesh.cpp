@@ -27,6 +27,7 @@ constexpr float kMovedDistance = 1e-3f;   // units: a transform moved further th
 // A moving destination slides the end of the current path (cheap); a whole new path is planned
 // when the slide fails or this many seconds have passed, so a path bent by a long chase straightens.
 constexpr float kFullReplanSeconds = 2.f;
+constexpr float kReplanSpread = 1.f;  // seconds: how far the first replans of one wave are spread
 
 unsigned short FlagsOf(int areaMask) { return static_cast<unsigned short>(unsigned(areaMask) & 0xffffu); }
 
@@ -282,7 +283,12 @@ void NavMesh::ApplyDestination(NavMeshAgent& agent) {
     // A path being planned is left to finish; the newer destination follows once it is there.
     if (IsPending(a->targetState)) return;
     agent.targetDirty_ = false;
-    if (a->targetState == DT_CROWDAGENT_TARGET_VALID && agent.sinceFullRequest_ < kFullReplanSeconds &&
+    const bool replanDue = agent.sinceFullRequest_ >= kFullReplanSeconds;
+    // Given the point the crowd already walks to (a chase whose target stands still): nothing to slide.
+    if (a->targetState == DT_CROWDAGENT_TARGET_VALID && !replanDue && a->targetRef == agent.targetRef_ &&
+        a->targetPos[0] == agent.target_.x && a->targetPos[1] == agent.target_.y && a->targetPos[2] == agent.target_.z)
+        return;
+    if (a->targetState == DT_CROWDAGENT_TARGET_VALID && !replanDue &&
         a->corridor.moveTargetPosition(&agent.target_.x, query_, crowd_->getFilter(a->params.queryFilterType))) {
         const float* t = a->corridor.getTarget();
         const float tolerance = a->params.radius * 0.5f;
@@ -294,11 +300,16 @@ void NavMesh::ApplyDestination(NavMeshAgent& agent) {
         }
     }
     crowd_->requestMoveTarget(agent.crowdIndex_, agent.targetRef_, &agent.target_.x);
-    agent.sinceFullRequest_ = 0.f;
+    ++pathRequests_;
+    // Agents given a destination in the same frame (a wave told to chase) would otherwise replan
+    // in the same frame every kFullReplanSeconds: a new path started for another reason waits up
+    // to a second longer, by a share fixed per crowd slot, so the replans spread over the frames.
+    agent.sinceFullRequest_ = replanDue ? 0.f : -kReplanSpread * float((agent.crowdIndex_ * 37) % 64) / 64.f;
 }
 
 void NavMesh::AfterUpdate(float dt) {
     EnsureBuilt();
+    pathRequests_ = 0;
     if (!crowd_ || !(dt > 0.f)) return;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
@@ -358,7 +369,7 @@ void NavMesh::AfterMove(NavMeshAgent& agent, float dt) {
     if (agent.updatePosition) {
         if (turn) t.SetPositionAndRotation(pos, facing);
         else t.SetPosition(pos);
-        agent.writtenPosition_ = t.position();
+        agent.writtenPosition_ = pos;  // what we wrote; reading it back would rebuild the world matrix
     } else if (turn) {
         t.SetRotation(facing);
     }

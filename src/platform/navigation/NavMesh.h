@@ -77,6 +77,9 @@ public:
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
     int agentCount() const { return int(agents_.size()); }
+    // Whole paths the crowd was asked to plan in the last frame: new destinations, moves of one
+    // that sliding the old path's end could not follow, and the periodic straightening of chases.
+    int pathRequestsLastFrame() const { return pathRequests_; }
 
 private:
     friend class NavMeshAgent;
@@ -105,6 +108,7 @@ private:
     std::vector<unsigned> pathPolys_;
     std::vector<float> pathCorners_;
     bool building_ = false;
+    int pathRequests_ = 0;
     struct Snap {
         bool valid = false, found = false;
         Vector3 target{0.f}, point{0.f};

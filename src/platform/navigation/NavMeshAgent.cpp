@@ -20,7 +20,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     hasTarget_ = true;
     targetDirty_ = true;
     arrived_ = false;
-    remaining_ = glm::distance(transform().position(), snapped);
+    // As the crow flies from the agent's own mesh position until the crowd has the path.
+    remaining_ = glm::distance(nextPosition(), snapped);
     return true;
 }
 
