@@ -230,7 +230,7 @@ void NavMesh::RemoveAgent(NavMeshAgent& agent) {
     if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
     agent.service_ = nullptr;
-    agent.hasTarget_ = agent.targetDirty_ = agent.arrived_ = false;
+    agent.hasTarget_ = agent.targetDirty_ = agent.targetDeferred_ = agent.arrived_ = false;
     agent.velocity_ = Vector3(0.f);
     agents_.erase(std::find(agents_.begin(), agents_.end(), &agent));
 }
@@ -255,6 +255,7 @@ void NavMesh::PlaceInCrowd(NavMeshAgent& agent) {
     agent.RememberApplied();
     agent.stoppedApplied_ = false;
     agent.targetDirty_ = agent.hasTarget_ && !agent.arrived_;
+    agent.targetDeferred_ = false;
     const dtCrowdAgent* ca = agent.crowdIndex_ >= 0 ? crowd_->getAgent(agent.crowdIndex_) : nullptr;
     if (!ca || ca->state != DT_CROWDAGENT_STATE_WALKING) {
         if (!agent.warnedOffMesh_)
@@ -282,18 +283,34 @@ void NavMesh::ApplyDestination(NavMeshAgent& agent) {
     if (a->state != DT_CROWDAGENT_STATE_WALKING) return;
     // A path being planned is left to finish; the newer destination follows once it is there.
     if (IsPending(a->targetState)) return;
-    agent.targetDirty_ = false;
+    agent.targetDirty_ = agent.targetDeferred_ = false;
     const bool replanDue = agent.sinceFullRequest_ >= kFullReplanSeconds;
-    // Given the point the crowd already walks to (a chase whose target stands still): nothing to slide.
-    if (a->targetState == DT_CROWDAGENT_TARGET_VALID && !replanDue && a->targetRef == agent.targetRef_ &&
-        a->targetPos[0] == agent.target_.x && a->targetPos[1] == agent.target_.y && a->targetPos[2] == agent.target_.z)
-        return;
+    const bool moving = agent.target_ != agent.seenTarget_;
+    agent.seenTarget_ = agent.target_;
+    // The end of the crowd's path may lie this far from the destination (units).
+    const float tolerance = a->params.radius * 0.5f;
+    const auto near = [&](const float* p) {
+        return dtVdist2DSqr(p, &agent.target_.x) <= tolerance * tolerance &&
+               std::fabs(p[1] - agent.target_.y) <= settings_.agentHeight;
+    };
+    if (a->targetState == DT_CROWDAGENT_TARGET_VALID && !replanDue && a->targetRef == agent.targetRef_) {
+        // Given the point the crowd already walks to (a chase whose target stands still): nothing to slide.
+        if (a->targetPos[0] == agent.target_.x && a->targetPos[1] == agent.target_.y &&
+            a->targetPos[2] == agent.target_.z)
+            return;
+        // A destination on the move (the player, chased by a wave) that is still on the polygon the
+        // path ends on and within the tolerance of its end is handed over once it has moved
+        // further, changed polygon or come to rest; a slide per agent and frame is a walk over the
+        // mesh surface, and a frame moves a chased player by a few hundredths of a unit.
+        if (moving && near(a->targetPos)) {
+            agent.targetDeferred_ = true;
+            return;
+        }
+    }
     if (a->targetState == DT_CROWDAGENT_TARGET_VALID && !replanDue &&
         a->corridor.moveTargetPosition(&agent.target_.x, query_, crowd_->getFilter(a->params.queryFilterType))) {
         const float* t = a->corridor.getTarget();
-        const float tolerance = a->params.radius * 0.5f;
-        if (dtVdist2DSqr(t, &agent.target_.x) <= tolerance * tolerance &&
-            std::fabs(t[1] - agent.target_.y) <= settings_.agentHeight) {
+        if (near(t)) {
             a->targetRef = a->corridor.getLastPoly();
             dtVcopy(a->targetPos, t);
             return;
@@ -305,6 +322,18 @@ void NavMesh::ApplyDestination(NavMeshAgent& agent) {
     // in the same frame every kFullReplanSeconds: a new path started for another reason waits up
     // to a second longer, by a share fixed per crowd slot, so the replans spread over the frames.
     agent.sinceFullRequest_ = replanDue ? 0.f : -kReplanSpread * float((agent.crowdIndex_ * 37) % 64) / 64.f;
+}
+
+void NavMesh::ChooseShortcutting(NavMeshAgent& agent) {
+    // Detour shortens the path each frame by a ray cast towards the corner after the next one. While
+    // the only corner left is the destination itself, the agent already walks straight at it and the
+    // cast buys nothing; it is on again in the frame after a corner appears (the destination
+    // slipped behind a building) or a new path was asked for.
+    dtCrowdAgent* a = crowd_->getEditableAgent(agent.crowdIndex_);
+    const bool straight = a->targetState == DT_CROWDAGENT_TARGET_VALID && a->ncorners == 1 &&
+                          (a->cornerFlags[0] & DT_STRAIGHTPATH_END);
+    if (straight) a->params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+    else a->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
 }
 
 void NavMesh::AfterUpdate(float dt) {
@@ -343,8 +372,9 @@ void NavMesh::AfterUpdate(float dt) {
                 crowd_->resetMoveTarget(agent->crowdIndex_);
                 agent->targetDirty_ = agent->hasTarget_ && !agent->arrived_;
             }
-            if (agent->targetDirty_) ApplyDestination(*agent);
+            if (agent->targetDirty_ || agent->targetDeferred_) ApplyDestination(*agent);
         }
+        ChooseShortcutting(*agent);
         agent->sinceFullRequest_ += dt;
     }
     crowd_->update(dt, nullptr);
@@ -391,8 +421,9 @@ void NavMesh::AfterMove(NavMeshAgent& agent, float dt) {
     const bool endInSight = a->ncorners == 0 || (a->cornerFlags[a->ncorners - 1] & DT_STRAIGHTPATH_END);
     if (!endInSight) remaining += glm::distance(prev, agent.target_);
     agent.remaining_ = remaining;
-    if (a->targetState == DT_CROWDAGENT_TARGET_VALID && endInSight && a->corridor.getLastPoly() == a->targetRef &&
-        remaining <= std::max(agent.stoppingDistance, kArriveDistance)) {
+    // Not while a small move of the destination waits: the crowd's end is not quite the destination.
+    if (a->targetState == DT_CROWDAGENT_TARGET_VALID && endInSight && !agent.targetDeferred_ &&
+        a->corridor.getLastPoly() == a->targetRef && remaining <= std::max(agent.stoppingDistance, kArriveDistance)) {
         crowd_->resetMoveTarget(agent.crowdIndex_);
         agent.arrived_ = true;
     }

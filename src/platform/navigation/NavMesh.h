@@ -89,6 +89,7 @@ private:
     void PlaceInCrowd(NavMeshAgent& agent);
     void ApplyParams(NavMeshAgent& agent);
     void ApplyDestination(NavMeshAgent& agent);
+    void ChooseShortcutting(NavMeshAgent& agent);
     void AfterMove(NavMeshAgent& agent, float dt);
     bool Nearest(const Vector3& p, const Vector3& halfExtents, int areaMask, Vector3& out, unsigned& ref) const;
     // The mesh point an agent's destination maps to. Remembers the last answer, since a chase gives

@@ -14,6 +14,11 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     Vector3 snapped;
     unsigned ref = 0;
     if (!service_->SnapDestination(target, snapped, ref)) return false;
+    if (arrived_ && hasTarget_ && ref == targetRef_ && snapped == target_) {
+        // There already (a chase naming a player who stands still): staying put needs no new path.
+        destination_ = target;
+        return true;
+    }
     destination_ = target;
     target_ = snapped;
     targetRef_ = ref;
@@ -32,7 +37,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     if (!service_->SnapDestination(position, snapped, ref)) return false;
     if (crowdIndex_ >= 0) service_->crowd_->removeAgent(crowdIndex_);
     crowdIndex_ = -1;
-    hasTarget_ = targetDirty_ = arrived_ = false;
+    hasTarget_ = targetDirty_ = targetDeferred_ = arrived_ = false;
     velocity_ = Vector3(0.f);
     transform().SetPosition(snapped);
     service_->PlaceInCrowd(*this);
@@ -40,7 +45,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 }
 
 void NavMeshAgent::ResetPath() {
-    hasTarget_ = targetDirty_ = arrived_ = false;
+    hasTarget_ = targetDirty_ = targetDeferred_ = arrived_ = false;
     remaining_ = 0.f;
     if (isOnNavMesh() && !stoppedApplied_) service_->crowd_->resetMoveTarget(crowdIndex_);
 }
@@ -90,7 +95,8 @@ void NavMeshAgent::OnReuse() {
     // Out of the crowd while pooled; what it remembers of its last walk goes, as for a new agent.
     destination_ = target_ = Vector3(0.f);
     targetRef_ = 0;
-    hasTarget_ = targetDirty_ = arrived_ = stoppedApplied_ = warnedOffMesh_ = false;
+    hasTarget_ = targetDirty_ = targetDeferred_ = arrived_ = stoppedApplied_ = warnedOffMesh_ = false;
+    seenTarget_ = Vector3(INFINITY);
     remaining_ = sinceFullRequest_ = 0.f;
     velocity_ = Vector3(0.f);
     writtenVersion_ = ~0ull;

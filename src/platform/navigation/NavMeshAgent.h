@@ -94,6 +94,8 @@ private:
     unsigned targetRef_ = 0;          // its polygon
     bool hasTarget_ = false;
     bool targetDirty_ = false;        // to be handed to the crowd after Update
+    bool targetDeferred_ = false;     // a small move of a moving destination, handed over later
+    Vector3 seenTarget_{INFINITY};    // target_ as the crowd hand-over last saw it
     bool arrived_ = false;
     bool stoppedApplied_ = false;
     bool warnedOffMesh_ = false;

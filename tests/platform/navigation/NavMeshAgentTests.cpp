@@ -142,6 +142,46 @@ TEST_F(NavMeshAgentTest, FollowsADestinationThatKeepsMoving) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(NavMeshAgentTest, AChasedDestinationThatComesToRestIsReachedExactly) {
+    level.Ground(12);
+    NavMeshAgent* chaser = level.Agent("Chaser", {-8, 0, -8});
+    chaser->speed = 4.f;
+    // The target creeps along at 0.3 units per second, a two-hundredth of a unit a frame: the
+    // chaser catches up and stays on its heels.
+    Vector3 target(0, 0, -4);
+    int caughtUp = 0;
+    for (int frame = 0; frame < 360; ++frame) {
+        target.z += 0.005f;
+        ASSERT_TRUE(chaser->SetDestination(target));
+        level.Step();
+        EXPECT_FALSE(chaser->pathPending()) << "frame " << frame << ": no path is planned for a creeping target";
+        const float gap = Flat(chaser->transform().position(), target);
+        caughtUp += gap < 0.3f;
+        if (!chaser->hasPath()) EXPECT_LT(gap, 0.06f) << "frame " << frame << ": arrived where the target was";
+    }
+    EXPECT_GT(caughtUp, 60);
+    struct Case {
+        const char* what;
+        bool keepGiving;  // the chase goes on naming the same point, or stops naming any
+    };
+    for (const Case c : {Case{"named again each frame", true}, Case{"named no more", false}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(level.StepUntil(
+            [&] {
+                if (c.keepGiving) chaser->SetDestination(target);
+                return !chaser->hasPath();
+            },
+            1.f))  // sooner than the periodic replan that would hand over the last point anyway
+            << "still walking " << Flat(chaser->transform().position(), target) << " from the target";
+        EXPECT_LT(Flat(chaser->transform().position(), target), 0.06f) << "stopped where the target was a few frames ago";
+        for (int frame = 0; frame < 90; ++frame) {  // off again, for the second case
+            target.x -= 0.02f;
+            ASSERT_TRUE(chaser->SetDestination(target));
+            level.Step();
+        }
+    }
+}
+
 TEST_F(NavMeshAgentTest, RefusesDestinationsItCannotReach) {
     level.Ground(10);
     NavMeshAgent* agent = level.Agent("Walker", {0, 0, 0});
