@@ -84,7 +84,9 @@ long HeapFloorGrowth(const std::vector<Sample>& samples, long warm) {
 }
 
 // Prints the curve, at most about 25 points of it, for the record of a long run.
-void PrintCurve(const std::string& name, const std::vector<Sample>& samples, long warm) {
+// `floorSamples`: those the heap's floor is judged by.
+void PrintCurve(const std::string& name, const std::vector<Sample>& samples, long warm,
+                const std::vector<Sample>& floorSamples) {
     std::ostringstream line;
     line << "memory curve " << name << " (frame:residentKB/heapKB/arenasKB, warm from frame " << warm << "):";
     const size_t step = std::max<size_t>(1, samples.size() / 24);
@@ -93,7 +95,7 @@ void PrintCurve(const std::string& name, const std::vector<Sample>& samples, lon
             line << ' ' << samples[i].frame << ':' << samples[i].kb << '/' << samples[i].heapKB << '/' << samples[i].arenaKB;
     line << "; after warm-up resident memory grew " << GrowthAfter(samples, warm, Resident) << " KB (the allocator's "
          << GrowthAfter(samples, warm, Arenas) << " KB, the rest " << GrowthAfter(samples, warm, OutsideAllocator)
-         << " KB), the heap's floor " << HeapFloorGrowth(samples, warm) << " KB";
+         << " KB), the heap's floor " << HeapFloorGrowth(floorSamples, warm) << " KB";
     std::printf("%s\n", line.str().c_str());
     std::fflush(stdout);
 }
@@ -179,7 +181,7 @@ TEST(Soak, RandomInputThroughEverySceneLeavesNoErrorAndNoGrowth) {
         }
         ASSERT_GE(samples.size(), 2u) << r.out.substr(0, 500);
         const long warm = std::max(samples.back().frame / 4, lastFirstVisit);
-        PrintCurve(scene, samples, warm);
+        PrintCurve(scene, samples, warm, samples);
         // Resident memory is the allocator's high-water mark: a scene switch builds the next scene
         // before the last one goes, and a tap that reaches a scene switch for the first time in a new
         // order may set a new mark. Leaks show in the heap in use.
@@ -216,11 +218,24 @@ void DemoSoak(const std::string& name, std::vector<std::string> args, float seco
     ASSERT_GE(samples.size(), 4u) << r.out.substr(0, 500);
     long lastNewLevel = 0, lastFrame = 0;
     std::vector<std::string> levels;
+    // A sample taken in the menus between two levels (the level's scene gone, the next one not
+    // built yet) lies far below the heap of any play: the heap's floor is read from the samples
+    // taken while a level is played, or one such dip early on would hide a leak, or pass for one.
+    std::vector<Sample> inPlay;
+    bool playingNow = false;
+    size_t memoryLines = 0;
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("{\"memory\"", 0) == 0) lastFrame = nlohmann::json::parse(line)["memory"]["frame"].get<long>();
-        const std::string playing = "[info] Demo: playing level ";
-        if (line.rfind(playing, 0) == 0 && std::find(levels.begin(), levels.end(), line) == levels.end()) {
+        if (line.rfind("{\"memory\"", 0) == 0) {
+            lastFrame = nlohmann::json::parse(line)["memory"]["frame"].get<long>();
+            if (playingNow && memoryLines < samples.size()) inPlay.push_back(samples[memoryLines]);
+            ++memoryLines;
+        }
+        const std::string playing = "[info] Demo: playing level ", over = "[info] Demo: level ";
+        if (line.rfind(over, 0) == 0) playingNow = false;
+        if (line.rfind(playing, 0) != 0) continue;
+        playingNow = true;
+        if (std::find(levels.begin(), levels.end(), line) == levels.end()) {
             levels.push_back(line);
             lastNewLevel = lastFrame + every;  // its start is within the next sample
         }
@@ -228,8 +243,8 @@ void DemoSoak(const std::string& name, std::vector<std::string> args, float seco
     // The bot got through the menus into a level, as its log says.
     EXPECT_FALSE(levels.empty()) << r.err.substr(0, 2000);
     const long warm = std::max(samples.back().frame / 4, lastNewLevel);
-    PrintCurve(name, samples, warm);
-    const long growth = GrowthAfter(samples, warm, OutsideAllocator), floor = HeapFloorGrowth(samples, warm);
+    PrintCurve(name, samples, warm, inPlay);
+    const long growth = GrowthAfter(samples, warm, OutsideAllocator), floor = HeapFloorGrowth(inPlay, warm);
     if (!kSanitized && checkMemory) {
         EXPECT_LT(growth, 1024) << "resident memory outside the heap grew by " << growth << " KB after warm-up";
         EXPECT_LT(floor, 1024) << "the heap in use grew by " << floor << " KB after warm-up";

@@ -157,7 +157,9 @@ TEST_F(NavMeshAgentTest, AChasedDestinationThatComesToRestIsReachedExactly) {
         EXPECT_FALSE(chaser->pathPending()) << "frame " << frame << ": no path is planned for a creeping target";
         const float gap = Flat(chaser->transform().position(), target);
         caughtUp += gap < 0.3f;
-        if (!chaser->hasPath()) EXPECT_LT(gap, 0.06f) << "frame " << frame << ": arrived where the target was";
+        if (!chaser->hasPath()) {
+            EXPECT_LT(gap, 0.06f) << "frame " << frame << ": arrived where the target was";
+        }
     }
     EXPECT_GT(caughtUp, 60);
     struct Case {
