@@ -58,11 +58,9 @@ struct Builtins {
             for (int i = 0; i < 10000; ++i) scene.CreateObject("Spinner")->AddComponent<BenchSpinner>();
             return true;
         });
-        // The game's own gameplay scene, level 1, as a player would start it.
-        RegisterBenchmark("gameplay", [](engine::Engine& e) {
-            EnterLevel(1);
-            return e.scenes().LoadNow("GamePlay");
-        });
+        // The game's own gameplay scene, level 1, as a player would start it; the robot outlives
+        // the waves' shots, so the frames measured are of a level in play.
+        RegisterBenchmark("gameplay", [](engine::Engine& e) { return EnterLevel(1), SetUpLevel(e); });
         // The same with a fight: 20 or 200 enemies chasing and shooting the robot.
         RegisterBenchmark("gameplay-20", [](engine::Engine& e) { return EnterLevel(1), SetUpFight(e, 20); });
         RegisterBenchmark("gameplay-200", [](engine::Engine& e) { return EnterLevel(1), SetUpFight(e, 200); });
@@ -161,6 +159,9 @@ int RunBenchmark(engine::Engine& engine, const std::string& name, float seconds)
     // What was measured: the session state and what the active scene held at the end.
     const GameManager& gm = GameManager::Instance();
     j["in_level"] = gm.inLevel;
+    // Still being played at the end: not lost, and not paused by the end-of-level panel.
+    j["level_lost"] = gm.GameStatus.has_value();
+    j["time_scale"] = engine::Time::timeScale;
     j["frames_in_level"] = framesInLevel;
     j["level"] = gm.CurrentLevel;
     j["seed"] = engine.config().seed;

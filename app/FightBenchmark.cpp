@@ -20,18 +20,31 @@
 
 namespace app {
 
-bool SetUpFight(engine::Engine& e, int enemies) {
+namespace {
+engine::GameObject* Robot(engine::Scene& scene) {
+    auto* forms = scene.FindObjectOfType<Transformation>();
+    return forms ? forms->currentPlayer.get() : scene.FindWithTag("Player");
+}
+}  // namespace
+
+bool SetUpLevel(engine::Engine& e) {
     using namespace engine;
     if (!e.scenes().LoadNow("GamePlay")) return false;
     e.Frame(1.f / 60.f);  // start-up: the level, the robot at its spawn, the nav-mesh
-    Scene& scene = *e.scenes().activeScene();
-    auto* forms = scene.FindObjectOfType<Transformation>();
-    GameObject* robot = forms ? forms->currentPlayer.get() : scene.FindWithTag("Player");
+    GameObject* robot = Robot(*e.scenes().activeScene());
     if (!robot) {
         Log::Error("benchmark: the gameplay scene has no robot");
         return false;
     }
     for (HealthManager* h : robot->GetComponentsInChildren<HealthManager>(true)) h->playerHealth = 1e30f;
+    return true;
+}
+
+bool SetUpFight(engine::Engine& e, int enemies) {
+    using namespace engine;
+    if (!SetUpLevel(e)) return false;
+    Scene& scene = *e.scenes().activeScene();
+    GameObject* robot = Robot(scene);
     const char* kinds[] = {"templates/enemies/EnemyRobot.json", "templates/enemies/EnemyRobot.json",
                            "templates/enemies/EnemyCar.json", "templates/enemies/EnemyHeavy.json"};
     const Vector3 centre = robot->transform().position();

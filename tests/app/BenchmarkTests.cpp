@@ -7,8 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Benchmarks.h"
 #include "ProcessRun.h"
+#include "RegisterTypes.h"
 #include "TestKit.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "session/GameManager.h"
 
 namespace {
 
@@ -78,6 +83,10 @@ TEST_P(GameplayBenchmark, PrintsPhasesAndSubsystemsOfALevelInPlay) {
     EXPECT_EQ(j["seed"], 1);
     EXPECT_EQ(j["in_level"], true);
     EXPECT_EQ(j["frames_in_level"], frames);
+    // ... and still in play at the end: a robot shot down would leave the frames measuring a lost
+    // level's panel over a paused game.
+    EXPECT_EQ(j["level_lost"], false);
+    EXPECT_EQ(j["time_scale"], 1.0);
     EXPECT_GE(j["wave_spawners"].get<int>(), 1);
     EXPECT_GE(j["traffic"].get<int>(), 1);
     EXPECT_GE(j["enemies"].get<int>(), placed * 9 / 10) << "most placed enemies still fight after the run";
@@ -91,6 +100,33 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, GameplayBenchmark,
                                            std::pair<const char*, int>{"gameplay-200", 200}),
                          [](const auto& info) {
                              std::string n = info.param.first;
+                             for (char& c : n)
+                                 if (c == '-') c = '_';
+                             return n;
+                         });
+
+// Each scenario built in this process and played for a minute and a half of game time at 60 frames
+// a second (a run of scripts/bench plays far longer): the level's waves have long reached the robot
+// and shot at it, and the level is still being played, not lost and paused behind its panel.
+class ScenarioInPlay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScenarioInPlay, IsStillBeingPlayedAfterTheWavesHaveShotAtTheRobotForLong) {
+    app::RegisterAllTypes();
+    GameManager::ResetForTests();
+    engine::Random::InitState(1);
+    testkit::TestEngine t;
+    testkit::LogCapture log;
+    ASSERT_TRUE(app::SetUpBenchmark(t.engine(), GetParam()));
+    t.RunFor(90.f);
+    EXPECT_FALSE(GameManager::Instance().GameStatus.has_value()) << "the robot was shot down";
+    EXPECT_EQ(engine::Time::timeScale, 1.f);
+    EXPECT_TRUE(GameManager::Instance().inLevel);
+    engine::Time::timeScale = 1.f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioInPlay, ::testing::Values("gameplay", "gameplay-20"),
+                         [](const auto& info) {
+                             std::string n = info.param;
                              for (char& c : n)
                                  if (c == '-') c = '_';
                              return n;
