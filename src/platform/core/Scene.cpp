@@ -282,8 +282,13 @@ void Scene::DestroyNow(GameObject* g) {
     Scheduler* sched = Engine::HasCurrent() ? &Engine::Current().scheduler() : nullptr;
     // Detach first so the parent no longer lists it; children go down with it.
     g->transform_->DetachFromParent();
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{g};
+    // The scene's kept lists serve this call and go back, room and all, at its end, so that a destroy
+    // allocates nothing of its own once they have grown; a destroy run from a callback below finds
+    // them taken and uses fresh ones.
+    std::vector<GameObject*> order, stack;
+    order.swap(teardownOrder_);
+    stack.swap(teardownStack_);
+    stack.push_back(g);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -327,6 +332,9 @@ void Scene::DestroyNow(GameObject* g) {
         o->MarkDead();
     }
     for (GameObject* o : order) delete o;
+    order.clear();
+    if (order.capacity() > teardownOrder_.capacity()) teardownOrder_.swap(order);
+    if (stack.capacity() > teardownStack_.capacity()) teardownStack_.swap(stack);
 }
 
 void Scene::ProcessDestroyQueue() {

@@ -134,6 +134,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_, objectScratch_;
     std::vector<Ref<Component>> componentDestroyQueue_, componentScratch_;
+    std::vector<GameObject*> teardownOrder_, teardownStack_;  // DestroyNow's lists, kept between calls
     struct Delayed { Ref<GameObject> obj; double at; };
     std::vector<Delayed> delayed_;
     ServiceSet services_;

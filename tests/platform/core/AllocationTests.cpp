@@ -1,12 +1,15 @@
 // A steady-state frame allocates nothing: counts heap allocations across frames of a busy scene.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "AllocationCounter.h"
 
 #include "TestKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectPool.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -138,6 +141,41 @@ TEST(Allocation, StartingAndFinishingSequencesEveryFrameAllocatesNothing) {
     g_counter.Pause();
     EXPECT_EQ(g_counter.count(), 0);
     EXPECT_GT(f->finished - before, 50) << "sequences really ran to their end";
+}
+
+// Objects destroyed at the end of a frame, each with children and components (a burnt-out car's
+// map dot, a wreck): once the first have gone, tearing the next ones down allocates nothing.
+TEST(Allocation, DestroyingObjectsWithChildrenAllocatesNothingOnceTheFirstHaveGone) {
+    testkit::TestEngine t;
+    std::vector<GameObject*> doomed;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* g = t.scene().CreateObject("Wreck");
+        g->AddComponent<Spark>();
+        for (int c = 0; c < 6; ++c) {
+            GameObject* child = t.scene().CreateObject("Part", &g->transform());
+            child->AddComponent<Spark>();
+            t.scene().CreateObject("Bolt", &child->transform());
+        }
+        doomed.push_back(g);
+    }
+    t.Step(2);
+    const size_t before = t.scene().objects().size();
+    // The first tear-downs grow the lists they walk with (the end-of-frame queue alternates
+    // between two lists, so two frames).
+    for (size_t i = 0; i < 2; ++i) {
+        engine::Destroy(doomed[i]);
+        t.Step();
+    }
+    g_counter.Reset();
+    g_counter.Resume();
+    for (size_t i = 2; i < doomed.size(); ++i) {
+        engine::Destroy(doomed[i]);
+        t.Step();
+    }
+    g_counter.Pause();
+    EXPECT_EQ(t.scene().objects().size(), before - 12 * 13) << "every wreck and its parts are gone";
+    EXPECT_EQ(t.scene().Find("Wreck"), nullptr);
+    EXPECT_EQ(g_counter.count(), 0);
 }
 
 }  // namespace
