@@ -31,12 +31,17 @@ bool SetUpLevel(engine::Engine& e) {
     using namespace engine;
     if (!e.scenes().LoadNow("GamePlay")) return false;
     e.Frame(1.f / 60.f);  // start-up: the level, the robot at its spawn, the nav-mesh
-    GameObject* robot = Robot(*e.scenes().activeScene());
+    Scene& scene = *e.scenes().activeScene();
+    GameObject* robot = Robot(scene);
     if (!robot) {
         Log::Error("benchmark: the gameplay scene has no robot");
         return false;
     }
-    for (HealthManager* h : robot->GetComponentsInChildren<HealthManager>(true)) h->playerHealth = 1e30f;
+    // Every form: a switch hands the health on, but a form may be taken before it has one.
+    auto* forms = scene.FindObjectOfType<Transformation>();
+    for (GameObject* form : {robot, forms ? forms->Car.get() : nullptr, forms ? forms->Dino.get() : nullptr})
+        if (form)
+            for (HealthManager* h : form->GetComponentsInChildren<HealthManager>(true)) h->playerHealth = 1e30f;
     return true;
 }
 

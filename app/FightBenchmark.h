@@ -9,8 +9,9 @@ class Engine;
 
 namespace app {
 
-// Loads the gameplay scene and starts it with a robot that cannot die, so that the level is still
-// being played however long a run lasts (a lost level ends in its panel, with the game paused).
+// Loads the gameplay scene and starts it with a robot (and car and dino forms) that cannot die, so
+// that the level is still being played however long a run lasts (a lost level ends in its panel,
+// with the game paused).
 bool SetUpLevel(engine::Engine& engine);
 
 // SetUpLevel, then `enemies` enemies (robots, cars and heavies in turn) on the nav-mesh 25 to 60

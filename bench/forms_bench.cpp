@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "FightBenchmark.h"
 #include "RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputLayer.h"
 #include "player/Transformation.h"
 #include "player/ZebraController.h"
@@ -35,7 +37,7 @@ struct Level {
         std::filesystem::create_directories(data);
         app::RegisterAllTypes();
         Log::SetStderr(false);
-        engine.scenes().LoadNow("GamePlay");
+        if (!app::SetUpLevel(engine)) std::abort();  // the forms outlive the waves' shots
         engine.RunFor(0.5f, kFrame);
         Transformation* forms = Transformation::Find();
         car ? forms->TransformOptionOne() : forms->TransformOptionTwo();
@@ -43,7 +45,9 @@ struct Level {
         LayerOf(InputLayerId::Virtual).SetAxis("Vertical", 1.f);
         if (!car)
             if (auto* z = forms->Dino->GetComponent<ZebraController>()) z->Run();
-        engine.RunFor(2.f, kFrame);  // up to speed; caches and pools filled
+        // Up to speed, and past the level's first wave: its enemies arrive one every 6 s, up to
+        // four, each built on arrival; after the last (by 24 s) no more come while none is killed.
+        engine.RunFor(30.f, kFrame);
     }
     ~Level() { LayerOf(InputLayerId::Virtual).SetAxis("Vertical", 0.f); }
     std::filesystem::path data;
@@ -52,9 +56,11 @@ struct Level {
 
 void Frames(benchmark::State& state, bool car) {
     Level level(car);
-    long long before = benchkit::HeapAllocations();
+    const benchkit::FrameAllocations allocations;
     for (auto _ : state) level.engine.Frame(kFrame);
-    state.counters["allocs/frame"] = double(benchkit::HeapAllocations() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = allocations.perFrame(state.iterations());
+    // 1 while the level is still being played (the form not shot down, the game not paused).
+    state.counters["inPlay"] = GameManager::Instance().GameStatus || Time::timeScale != 1.f ? 0 : 1;
 }
 
 void BM_CarDrivingFrame(benchmark::State& state) { Frames(state, true); }

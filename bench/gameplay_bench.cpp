@@ -12,6 +12,8 @@
 #include "RegisterTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "session/GameManager.h"
 
 using namespace engine;
 
@@ -37,13 +39,17 @@ void BM_GameplayFrame(benchmark::State& state) {
             state.SkipWithError("the scenario could not be built");
             return;
         }
-        // Past the level's first wave (one enemy every 6 s, at most four; later waves reuse them) and
-        // with the crowd closed in (enemies start 25-60 units out and run at 13 units a second):
-        // pools and caches have met the most the fight asks of them.
-        engine.RunFor(20.f, kFrame);
-        const long long before = benchkit::HeapAllocations();
+        // A minute and a half of the level, as the 200-enemy allocation test plays: the first wave
+        // has all arrived (one enemy every 6 s, at most four), the crowd has closed in (enemies start
+        // 25-60 units out and run at 13 units a second), and the two street cars that burn in the
+        // wreck on their round early on have died (about 21 s and 28 s; their effects, drops and map
+        // dots made and gone; the next burns after 130 s): pools and caches have met the most the
+        // level asks of them. The robot cannot die (SetUpBenchmark).
+        engine.RunFor(90.f, kFrame);
+        const benchkit::FrameAllocations allocations;
         for (auto _ : state) engine.Frame(kFrame);
-        state.counters["allocs/frame"] = double(benchkit::HeapAllocations() - before) / double(state.iterations());
+        state.counters["allocs/frame"] = allocations.perFrame(state.iterations());
+        state.counters["inPlay"] = GameManager::Instance().GameStatus || Time::timeScale != 1.f ? 0 : 1;
     }
     std::filesystem::remove_all(data);
 }

@@ -5,4 +5,18 @@
 
 namespace benchkit {
 long long HeapAllocations();
+
+// The allocations of the frames a benchmark times, from construction on. With IRONHORN_ALLOC_TRACE=N
+// in the environment, the first N of them (20 when N is not a number) print their call stacks to
+// stderr, to find what a steady frame still allocates (resolve the addresses with addr2line -f -C).
+// Counting goes on until perFrame; tracing stops there.
+class FrameAllocations {
+public:
+    FrameAllocations();
+    ~FrameAllocations();
+    double perFrame(long long frames) const;  // allocations since construction over `frames`
+
+private:
+    long long before_;
+};
 }  // namespace benchkit
