@@ -1,5 +1,6 @@
-// Frame cost of the player's other two forms in the gameplay scene at level 1: the car driving at
-// full throttle and the dino running. Each reports heap allocations per frame, which should be 0.
+// Frame cost of the player's other two forms in the gameplay scene at level 1: the car driving and
+// the dino running, each round in a tight circle at full lock (straight ahead, either is up against
+// the first wall within seconds). Each reports heap allocations per frame, which should be 0.
 #include <benchmark/benchmark.h>
 
 #include "kit/HeapCount.h"
@@ -42,24 +43,37 @@ struct Level {
         Transformation* forms = Transformation::Find();
         car ? forms->TransformOptionOne() : forms->TransformOptionTwo();
         engine.RunFor(2.3f, kFrame);
-        LayerOf(InputLayerId::Virtual).SetAxis("Vertical", 1.f);
+        // The car at half throttle: at full throttle its circle widens into a wall.
+        LayerOf(InputLayerId::Virtual).SetAxis("Vertical", car ? 0.5f : 1.f);
+        LayerOf(InputLayerId::Virtual).SetAxis("Horizontal", 1.f);
         if (!car)
             if (auto* z = forms->Dino->GetComponent<ZebraController>()) z->Run();
         // Up to speed, and past the level's first wave: its enemies arrive one every 6 s, up to
         // four, each built on arrival; after the last (by 24 s) no more come while none is killed.
         engine.RunFor(30.f, kFrame);
     }
-    ~Level() { LayerOf(InputLayerId::Virtual).SetAxis("Vertical", 0.f); }
+    ~Level() {
+        LayerOf(InputLayerId::Virtual).SetAxis("Vertical", 0.f);
+        LayerOf(InputLayerId::Virtual).SetAxis("Horizontal", 0.f);
+    }
     std::filesystem::path data;
     Engine engine;
 };
 
 void Frames(benchmark::State& state, bool car) {
     Level level(car);
+    Transformation* forms = Transformation::Find();
+    const engine::Transform& form = (car ? forms->Car : forms->Dino)->transform();
+    float path = 0.f;  // units moved in the timed frames
     const benchkit::FrameAllocations allocations;
-    for (auto _ : state) level.engine.Frame(kFrame);
+    for (auto _ : state) {
+        const Vector3 was = form.position();
+        level.engine.Frame(kFrame);
+        path += Vec3::Distance(was, form.position());
+    }
     state.counters["allocs/frame"] = allocations.perFrame(state.iterations());
     // 1 while the level is still being played (the form not shot down, the game not paused).
+    state.counters["path"] = path;
     state.counters["inPlay"] = GameManager::Instance().GameStatus || Time::timeScale != 1.f ? 0 : 1;
 }
 

@@ -57,23 +57,31 @@ TEST_F(Allocation, TheRobotRunsTurnsAndIsFollowedWithoutAllocating) {
 }
 
 // The car at full throttle and the dino running, after each form's switch and a start-up second.
-class FormAllocation : public Allocation, public ::testing::WithParamInterface<bool> {};
+class FormAllocation : public Allocation, public ::testing::WithParamInterface<bool> {
+protected:
+    // In the loaded level: switches to the car (or dino) and drives (runs) it ahead; null when the
+    // form did not come out.
+    GameObject* SwitchAndMove(bool car) {
+        t.RunFor(0.5f);
+        Transformation* forms = Transformation::Find();
+        if (!forms) return nullptr;
+        car ? forms->TransformOptionOne() : forms->TransformOptionTwo();
+        t.RunFor(2.3f);
+        GameObject* form = car ? forms->Car.get() : forms->Dino.get();
+        if (!form || !form->activeInHierarchy()) return nullptr;
+        Virtual().SetAxis("Vertical", 1);
+        if (!car)
+            if (auto* z = form->GetComponent<ZebraController>()) z->Run();
+        return form;
+    }
+};
 
 TEST_P(FormAllocation, AMovingFormAllocatesNothing) {
     const bool car = GetParam();
     GameManager::Instance().CurrentLevel = 1;
     ASSERT_TRUE(t.engine().scenes().LoadNow("GamePlay"));
-    t.RunFor(0.5f);
-    Transformation* forms = Transformation::Find();
-    ASSERT_NE(forms, nullptr);
-    car ? forms->TransformOptionOne() : forms->TransformOptionTwo();
-    t.RunFor(2.3f);
-    GameObject* form = car ? forms->Car.get() : forms->Dino.get();
+    GameObject* form = SwitchAndMove(car);
     ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->activeInHierarchy());
-    Virtual().SetAxis("Vertical", 1);
-    if (!car)
-        if (auto* z = form->GetComponent<ZebraController>()) z->Run();
     t.RunFor(1.5f);  // up to speed
     Vector3 start = form->transform().position();
     // A form that drives through the first wave kills it, and the next wave is built (new objects,
@@ -97,6 +105,38 @@ TEST_P(FormAllocation, AMovingFormAllocatesNothing) {
     Virtual().SetAxis("Vertical", 0);
     EXPECT_GT(Vec3::Distance(start, form->transform().position()), 4.f);  // it really moved
     EXPECT_EQ(steady, 0) << waves << " frames brought new objects";
+}
+
+// As the forms benchmark measures them: once the level's whole first wave has arrived (one enemy
+// every 6 s, up to four, each built as it comes; no more come while none is killed), every frame
+// counts, with forms that outlive the wave's shots.
+TEST_P(FormAllocation, OnceTheFirstWaveHasArrivedNoFrameOfAMovingFormAllocates) {
+    const bool car = GetParam();
+    GameManager::Instance().CurrentLevel = 1;
+    ASSERT_TRUE(app::SetUpLevel(t.engine()));
+    GameObject* form = SwitchAndMove(car);
+    ASSERT_NE(form, nullptr);
+    // Round in a tight circle (the car at half throttle), not into the first wall.
+    Virtual().SetAxis("Vertical", car ? 0.5f : 1.f);
+    Virtual().SetAxis("Horizontal", 1.f);
+    Scene& s = *t.engine().scenes().activeScene();
+    t.RunFor(27.f);
+    const size_t objects = s.objects().size();
+    float path = 0.f;  // units driven or run while counting
+    g_counter.Reset();
+    for (int frame = 0; frame < 300; ++frame) {
+        const Vector3 was = form->transform().position();
+        g_counter.Resume();
+        t.Step();
+        g_counter.Pause();
+        path += Vec3::Distance(was, form->transform().position());
+    }
+    Virtual().SetAxis("Vertical", 0);
+    Virtual().SetAxis("Horizontal", 0);
+    EXPECT_GT(path, 10.f) << "it really moved";
+    EXPECT_FALSE(GameManager::Instance().GameStatus.has_value()) << "the form was shot down";
+    EXPECT_EQ(s.objects().size(), objects) << "an enemy arrived while counting";
+    EXPECT_EQ(g_counter.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormAllocation, ::testing::Values(true, false),
