@@ -221,6 +221,35 @@ class MeshSet:
         hi = tuple(max(p[i] for p in pts) for i in range(3))
         return lo, hi
 
+    def tiled(self, cell):
+        """The same triangles cut into square tiles of `cell` metres on the ground plan: each
+        triangle joins the tile under its centroid, so a tile's box stays about a cell wide and the
+        renderer's culling can leave out whatever lies outside a view (the main camera's, the
+        minimap's, the sun's shadow box). Returns the new set and {tile name: name of the mesh it
+        came from}; a tile is named "MESH_I_J" after its cell's column (x) and row (z)."""
+        out = MeshSet(self.atlas)
+        kinds = {}
+        for name in sorted(self.meshes):
+            for mat in sorted(self.meshes[name]):
+                pos, nrm, tex, idx = self.meshes[name][mat]
+                remap = {}  # (tile, old vertex) -> new vertex: shared corners stay shared
+                for t in range(0, len(idx), 3):
+                    tri = idx[t:t + 3]
+                    cx = sum(pos[i][0] for i in tri) / 3
+                    cz = sum(pos[i][2] for i in tri) / 3
+                    tile = "%s_%d_%d" % (name, math.floor(cx / cell), math.floor(cz / cell))
+                    kinds[tile] = name
+                    tpos, tnrm, ttex, tidx = out.prim(tile, mat)
+                    for i in tri:
+                        key = (tile, i)
+                        if key not in remap:
+                            remap[key] = len(tpos)
+                            tpos.append(pos[i])
+                            tnrm.append(nrm[i])
+                            ttex.append(tex[i])
+                        tidx.append(remap[key])
+        return out, kinds
+
 
 def split_at_repeats(corners, uv):
     """Cuts a flat quad whose texture coordinates change along its edges (u along one pair, v

@@ -2,10 +2,11 @@
 """Writes the open city of the gameplay scene:
 
   content/scenes/GamePlay.json        objects with ids 2000-2999 (replaced on every run): the sun, the
-                                      city's merged meshes, its colliders (which feed the nav-mesh),
-                                      the ramps, the harbour water and the breakable crates
-  content/models/city/City.gltf/.bin  the city's static geometry, merged into one mesh per area with
-                                      one sub-mesh per material, so the whole city draws in a few calls
+                                      city's tiles, its colliders (which feed the nav-mesh), the
+                                      ramps, the harbour water and the breakable crates
+  content/models/city/City.gltf/.bin  the city's static geometry in square tiles (TILE metres a side),
+                                      each one mesh with one sub-mesh per material: a view draws the
+                                      tiles it sees, the shadow pass those in the sun's box
   content/models/city/CratePiece.gltf the splinters a broken crate falls apart into
   content/textures/city/*.png         the materials' repeating textures
   content/templates/city/CrateBreak.json  what a broken crate leaves: splinters and a puff of dust
@@ -138,6 +139,12 @@ MATERIALS = {
     "Crane": ((0.95, 0.56, 0.1, 1), None, False),
     "Pool": ((0.35, 0.62, 0.78, 1), None, False),
 }
+# The static meshes are cut into tiles of this many metres a side, so that what lies outside a view
+# (the main camera's, the minimap's, the sun's shadow box) is left out of it. Larger tiles mean fewer
+# draws; smaller ones leave out more. Their renderers take the ids from TILE_IDS[0] up to TILE_IDS[1].
+TILE = 30.0
+TILE_IDS = (2400, 2900)
+
 # Everything but the water is drawn from one atlas texture (content/textures/city/CityAtlas.png):
 # the textured materials from its cells, the plain ones from its palette.
 ATLAS_MATERIAL = "City"
@@ -152,10 +159,9 @@ SHOP_REPEAT = 6.0
 
 
 def area_of(x, z):
-    """Which merged mesh a piece at (x, z) joins: the city in four quarters, and the sea."""
-    if z > QUAY_Z + 2.0:
-        return "Sea"
-    return "City%s%s" % ("W" if x < 0 else "E", "S" if z < 70.0 else "N")
+    """Which mesh a piece at (x, z) joins before the city is cut into tiles: the sea's (which casts
+    no shadow) north of the quay, the city's everywhere else."""
+    return "Sea" if z > QUAY_Z + 2.0 else "City"
 
 
 def flat(area):
@@ -780,6 +786,7 @@ def build_city():
     harbour(city)
     backdrop(city)
     build_ramps(city)
+    city.tiles, city.tile_kinds = city.mesh.tiled(TILE)
     return city
 
 
@@ -789,7 +796,7 @@ def write_content(city):
     city_textures.write_one(tex_dir, "Water")
     materials = {ATLAS_MATERIAL: ((1, 1, 1, 1), "../../%s/%s.png" % (TEXTURE_DIR, ATLAS_TEXTURE), False),
                  "Water": ((1, 1, 1, 1), "../../%s/Water.png" % TEXTURE_DIR, False)}
-    order = ck.write_gltf(os.path.join("content", CITY_MODEL), city.mesh, materials, "tools/make_gameplay_world.py")
+    order = ck.write_gltf(os.path.join("content", CITY_MODEL), city.tiles, materials, "tools/make_gameplay_world.py")
     pieces = crate_piece_model()
     ck.write_gltf(os.path.join("content", PIECE_MODEL), pieces, {"Crate": ((0.8, 0.62, 0.4, 1), None, False)},
                   "tools/make_gameplay_world.py")
@@ -812,14 +819,15 @@ def world(city, order):
                          "center": [0, -0.5, (CITY_Z[0] + QUAY_Z) / 2]},
                         {"type": "NavMeshSource", "geometry": "Colliders", "area": "Walkable"}]},
     ]
-    next_id = 2010
-    for mesh_name in sorted(order):
-        casts = not mesh_name.endswith("Ground") and mesh_name != "Sea"
-        objs.append({"id": next_id, "name": mesh_name, "parent": 2000, "components": [
-            {"type": "MeshRenderer", "mesh": CITY_MODEL + "#" + mesh_name,
-             "materialAssets": [CITY_MODEL + "#" + m for m in order[mesh_name]],
+    # One renderer per tile, from TILE_IDS on; ground tiles and the sea's cast no shadow.
+    assert len(order) <= TILE_IDS[1] - TILE_IDS[0], "more tiles than ids for them"
+    for next_id, tile in enumerate(sorted(order), TILE_IDS[0]):
+        kind = city.tile_kinds[tile]
+        casts = not kind.endswith("Ground") and kind != "Sea"
+        objs.append({"id": next_id, "name": tile, "parent": 2000, "components": [
+            {"type": "MeshRenderer", "mesh": CITY_MODEL + "#" + tile,
+             "materialAssets": [CITY_MODEL + "#" + m for m in order[tile]],
              "castShadows": casts, "receiveShadows": True}]})
-        next_id += 1
     objs.append(collider_object(2100, "Walkable Slabs", city.walkable, "Walkable"))
     objs.append(collider_object(2101, "Solid Blocks", city.solid, "NotWalkable"))
     objs.append({"id": 2102, "name": "Back Alleys", "parent": 2000, "components": [
@@ -871,9 +879,9 @@ def main():
     with open(PATH, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
-    tris = sum(city.mesh.triangle_count(m) for m in city.mesh.meshes)
-    print("city: %d meshes, %d triangles, %d walkable and %d solid boxes" %
-          (len(city.mesh.meshes), tris, len(city.walkable), len(city.solid)))
+    tris = sum(city.tiles.triangle_count(m) for m in city.tiles.meshes)
+    print("city: %d tiles, %d triangles, %d walkable and %d solid boxes" %
+          (len(city.tiles.meshes), tris, len(city.walkable), len(city.solid)))
 
 
 # The ramps are places too, by the middle of their footprint (the car runs up them towards their
