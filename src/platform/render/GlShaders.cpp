@@ -42,7 +42,9 @@ uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
 out vec3 vNormal;
 out vec2 vUv;
+#ifndef UNSHADOWED
 out vec4 vLightPos;
+#endif
 // The offset from the camera, not its length: a length interpolated across a large triangle (a
 // ground plane) is far too long in its middle, which fogged near ground as if it were far away.
 out vec3 vFromCamera;
@@ -54,7 +56,9 @@ void main() {
     vec4 world = model * vec4(aPosition, 1.0);
     vNormal = mat3(model) * aNormal;
     vUv = aUv;
+#ifndef UNSHADOWED
     vLightPos = uLightViewProj * world;
+#endif
     vFromCamera = world.xyz - uCameraPos;
     gl_Position = uViewProj * world;
 }
@@ -73,9 +77,14 @@ uniform vec3 uFogColor;       // linear
 uniform vec3 uFog;            // start, end, on (1) or off (0)
 in vec3 vNormal;
 in vec2 vUv;
+#ifndef UNSHADOWED
 in vec4 vLightPos;
+#endif
 in vec3 vFromCamera;
 out vec4 fragColor;
+#ifdef UNSHADOWED
+float Shadow() { return 1.0; }
+#else
 float Shadow() {
     vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -83,6 +92,7 @@ float Shadow() {
     // nearest comparisons (2 x 2 PCF), at a quarter of the cost of four taps under software GL.
     return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
+#endif
 void main() {
     vec4 base = texture(uMainTex, vUv) * uColor;
     vec3 rgb = base.rgb;
@@ -148,8 +158,12 @@ void main() {
     vec3 c;
     if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(d.y, 0.6));
     else c = mix(uSkyHorizon, uSkyGround, clamp(-d.y * 6.0, 0.0, 1.0));
+    // The sun's disc (s^400) and glow (s^12) by squaring: software GL evaluates each pow() as a
+    // logarithm and an exponential in every pixel of the sky.
     float s = max(dot(d, uSunDir), 0.0);
-    c += uSunColor * (pow(s, 400.0) * 1.5 + pow(s, 12.0) * 0.18);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float s128 = s64 * s64, s256 = s128 * s128;
+    c += uSunColor * (s256 * s128 * s16 * 1.5 + s8 * s4 * 0.18);
     fragColor = vec4(pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)), 1.0);
 }
 )";

@@ -63,9 +63,11 @@ const Matrix4 kIdentity(1.f);     // skinned instances: the joints carry them in
 }  // namespace
 
 struct RenderService::Gpu {
-    GLuint surface = 0, shadow = 0, effect = 0;
-    GLuint skinnedSurface = 0, skinnedShadow = 0;
-    Uniforms su{}, eu{}, ssu{};
+    // Surface programs by [skinned][shadowed]: the unshadowed ones skip the shadow map's lookup.
+    GLuint surfaces[2][2] = {};
+    Uniforms surfaceUniforms[2][2] = {};
+    GLuint shadow = 0, effect = 0, skinnedShadow = 0;
+    Uniforms eu{};
     const Uniforms* current = nullptr;  // of the surface program in use
     GLint shadowViewProj = -1, skinnedShadowViewProj = -1, skinnedShadowPalette = -1;
     GLuint paletteTex = 0;
@@ -141,9 +143,9 @@ void RenderService::ReleaseGl() {
     glDeleteBuffers(1, &g.instanceVbo);
     glDeleteBuffers(1, &g.effectVbo);
     glDeleteVertexArrays(1, &g.effectVao);
-    glDeleteProgram(g.surface);
+    for (auto& row : g.surfaces)
+        for (GLuint p : row) glDeleteProgram(p);
     glDeleteProgram(g.shadow);
-    glDeleteProgram(g.skinnedSurface);
     glDeleteProgram(g.skinnedShadow);
     glDeleteTextures(1, &g.paletteTex);
     glDeleteBuffers(1, &g.paletteVbo);
@@ -157,13 +159,19 @@ bool RenderService::Init() {
     initTried_ = true;
     Gpu& g = *gpu_;
     std::string log;
-    g.surface = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log);
+    const char* surfaceDefines[2][2] = {{gl::kUnshadowed, nullptr}, {gl::kSkinnedUnshadowed, gl::kSkinned}};
+    bool surfacesBuilt = true;
+    for (int skinned = 0; skinned < 2; ++skinned)
+        for (int shadowed = 0; shadowed < 2; ++shadowed) {
+            GLuint& p = g.surfaces[skinned][shadowed];
+            p = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log, surfaceDefines[skinned][shadowed]);
+            surfacesBuilt = surfacesBuilt && p;
+        }
     g.shadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log);
     g.effect = gl::BuildProgram(gl::kEffectVertex, gl::kEffectFragment, &log);
-    g.skinnedSurface = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log, gl::kSkinned);
     g.skinnedShadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log, gl::kSkinned);
     g.sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &log);
-    if (!g.surface || !g.shadow || !g.effect || !g.skinnedSurface || !g.skinnedShadow || !g.sky) {
+    if (!surfacesBuilt || !g.shadow || !g.effect || !g.skinnedShadow || !g.sky) {
         Log::Error("renderer: cannot build the shaders: " + log);
         return false;
     }
@@ -183,9 +191,10 @@ bool RenderService::Init() {
         u.fog = glGetUniformLocation(p, "uFog");
         u.jointPalette = glGetUniformLocation(p, "uJointPalette");
     };
-    locate(g.surface, g.su);
+    for (int skinned = 0; skinned < 2; ++skinned)
+        for (int shadowed = 0; shadowed < 2; ++shadowed)
+            locate(g.surfaces[skinned][shadowed], g.surfaceUniforms[skinned][shadowed]);
     locate(g.effect, g.eu);
-    locate(g.skinnedSurface, g.ssu);
     g.shadowViewProj = glGetUniformLocation(g.shadow, "uLightViewProj");
     g.skinnedShadowViewProj = glGetUniformLocation(g.skinnedShadow, "uLightViewProj");
     g.skinnedShadowPalette = glGetUniformLocation(g.skinnedShadow, "uJointPalette");
@@ -198,12 +207,14 @@ bool RenderService::Init() {
     g.skySunColor = glGetUniformLocation(g.sky, "uSunColor");
     glGenVertexArrays(1, &g.skyVao);
     // Texture units: 0 the material's, 1 the shadow map, 2 the joint palette.
-    for (auto [program, u] : {std::pair{g.surface, &g.su}, std::pair{g.skinnedSurface, &g.ssu}}) {
-        glUseProgram(program);
-        glUniform1i(u->mainTex, 0);
-        glUniform1i(u->shadowMap, 1);
-        if (u->jointPalette >= 0) glUniform1i(u->jointPalette, 2);
-    }
+    for (int skinned = 0; skinned < 2; ++skinned)
+        for (int shadowed = 0; shadowed < 2; ++shadowed) {
+            const Uniforms& u = g.surfaceUniforms[skinned][shadowed];
+            glUseProgram(g.surfaces[skinned][shadowed]);
+            glUniform1i(u.mainTex, 0);
+            if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 1);
+            if (u.jointPalette >= 0) glUniform1i(u.jointPalette, 2);
+        }
     glUseProgram(g.skinnedShadow);
     glUniform1i(g.skinnedShadowPalette, 2);
     glUseProgram(g.effect);
@@ -482,16 +493,20 @@ void RenderService::FillJointPalette() {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void RenderService::UseSurfaceProgram(bool skinned) {
+void RenderService::UseSurfaceProgram(bool skinned, bool shadowed) {
     Gpu& g = *gpu_;
-    const Uniforms* u = skinned ? &g.ssu : &g.su;
+    const Uniforms* u = &g.surfaceUniforms[skinned][shadowed];
     if (g.current == u) return;
     g.current = u;
-    glUseProgram(skinned ? g.skinnedSurface : g.surface);
+    glUseProgram(g.surfaces[skinned][shadowed]);
 }
 
 void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters) {
     Frustum frustum(viewProj);
+    // What lies wholly outside the sun's shadow box cannot be shadowed (the shader finds every one of
+    // its pixels lit): it draws with the program that skips the shadow map.
+    const bool shadowsOn = !shadowCasters && gpu_->lightShadow > 0.f;
+    const Frustum shadowBox(shadowsOn ? gpu_->lightViewProj : Matrix4(1.f));
     opaque_.clear();
     if (!shadowCasters) transparent_.clear();
     Bounds b;
@@ -516,6 +531,7 @@ void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, i
         // A skinned renderer whose mesh has no skin draws as a rigid one.
         const int slot = skinnedKind ? static_cast<SkinnedMeshRenderer*>(r)->paletteSlot : -1;
         if (slot >= 0) model = &kIdentity;
+        const bool receives = r->receiveShadows && shadowsOn && (!skipShadowOutsideBox || shadowBox.Sees(b));
         int slots = std::min(mr->mesh->subMeshCount(), std::max(r->materialCount(), 1));
         for (int s = 0; s < slots; ++s) {
             const Material* m = r->drawnMaterial(s);
@@ -524,9 +540,9 @@ void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, i
             if (m->transparent && shadowCasters) continue;
             unsigned long long key = (shadowCasters ? 0ull : (unsigned long long)(m->id()) << 32) |
                                      ((unsigned long long)(meshId & 0xFFFFF) << 12) | ((unsigned long long)(s & 0x7FF) << 1) |
-                                     (r->receiveShadows ? 1u : 0u) | (slot >= 0 ? kSkinnedKey : 0ull);
+                                     (receives ? 1u : 0u) | (slot >= 0 ? kSkinnedKey : 0ull);
             DrawItem item{key, m, mr->mesh.get(), s, model, m->transparent ? centreDistance : nearestDistance,
-                          r->receiveShadows, float(slot)};
+                          receives, float(slot)};
             (m->transparent ? transparent_ : opaque_).push_back(item);
         }
     }
@@ -570,17 +586,18 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
     }
     const Material* bound = nullptr;
     float boundShadow = -1.f;
-    int program = -1;  // 0 rigid, 1 skinned
+    int program = -1;  // skinned (1) or rigid (0), plus 2 when shadowed
     for (size_t i = 0; i < items.size();) {
         size_t j = i + 1;
         while (j < items.size() && items[j].key == items[i].key && !items[i].material->transparent) ++j;
         const DrawItem& it = items[i];
         const bool skinned = it.palette >= 0.f;
-        if (int(skinned) != program) {
+        const bool shadowed = !shadowPass && it.receiveShadows && g.lightShadow > 0.f;
+        if (int(skinned) + (shadowed ? 2 : 0) != program) {
             // Uniforms belong to a program: a switch sends the material and shadow ones again.
-            program = int(skinned);
+            program = int(skinned) + (shadowed ? 2 : 0);
             if (shadowPass) glUseProgram(skinned ? g.skinnedShadow : g.shadow);
-            else UseSurfaceProgram(skinned);
+            else UseSurfaceProgram(skinned, shadowed);
             bound = nullptr;
             boundShadow = -1.f;
         }
@@ -611,6 +628,7 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         ++stats_.drawCalls;
         if (shadowPass) ++stats_.shadowDrawCalls;
         if (skinned) ++stats_.skinnedDrawCalls;
+        if (shadowed) ++stats_.shadowedDrawCalls;
         stats_.triangles += (long long)(sm.indexCount / 3) * (long long)(j - i);
         i = j;
     }
@@ -711,9 +729,9 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     Vector4 amb = Linear(rs.ambientLight), fog = Linear(rs.fogColor);
-    for (bool skinned : {true, false}) {  // ends on the rigid program, which most batches use
+    for (int variant = 0; variant < 4; ++variant) {  // ends on the rigid shadowed program
         g.current = nullptr;
-        UseSurfaceProgram(skinned);
+        UseSurfaceProgram(variant < 2, variant % 2 == 1);
         const Uniforms& u = *g.current;
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));

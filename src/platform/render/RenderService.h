@@ -40,6 +40,10 @@ public:
     // behind nearer surfaces are not shaded, the largest cost under software GL. The image is the
     // same either way; false keeps the order by material (for comparison).
     bool nearFirst = true;
+    // Renderers wholly outside the sun's shadow box draw with a program that skips the shadow map
+    // (every pixel of theirs would find itself lit): the same image, a texture lookup fewer per
+    // pixel. False samples the map on every shadow receiver (for comparison).
+    bool skipShadowOutsideBox = true;
     int shadowMapSize = 1024;     // texels per side, 256..8192; software GL pays for every texel
     float shadowDistance = 40.f;  // metres from the camera that shadows cover, > 0
 
@@ -56,6 +60,7 @@ public:
         int visibleRenderers = 0; // renderers that passed culling for some camera
         long long triangles = 0;
         int skinnedDrawCalls = 0; // of drawCalls: instanced draws of skinned meshes (both passes)
+        int shadowedDrawCalls = 0; // of drawCalls: surface draws that sample the shadow map
     };
     const FrameStats& lastFrame() const { return stats_; }
     // Deletes the GL objects while their context still exists (the window closing); the next
@@ -95,7 +100,7 @@ private:
     unsigned TextureId(const std::shared_ptr<Texture2D>& t);
     void BindMaterial(const Material& m, bool effect);
     void FillJointPalette();
-    void UseSurfaceProgram(bool skinned);
+    void UseSurfaceProgram(bool skinned, bool shadowed);
     void PruneCaches();
 
     std::unique_ptr<Gpu> gpu_;

@@ -277,6 +277,45 @@ TEST_F(RealWindow, NearFirstOrderAndTheLateSkyDrawTheSameImageAndShadeFewerFragm
     EXPECT_LT(nearFirst.drawCalls, 26);
 }
 
+TEST_F(RealWindow, SurfacesOutsideTheShadowBoxSkipTheShadowMapAndLookTheSame) {
+    Scene& s = *engine_->scenes().activeScene();
+    // A row of crates 60 m ahead, well beyond the 40 m the shadows cover, before the fog's end.
+    auto crate = Assets::Load<Model>("models/Crate.gltf");
+    for (int i = 0; i < 4; ++i) crate->Instantiate(s)->transform().SetPosition({-3.f + 2.f * float(i), 0.5f, 60.f});
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    struct Drawn {
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        int drawCalls = 0, shadowed = 0;
+    };
+    auto draw = [&](bool skip) {
+        Drawn d;
+        renderer_->skipShadowOutsideBox = skip;
+        renderer_->Render();
+        EXPECT_TRUE(renderer_->ReadPixels(d.rgba, d.w, d.h));
+        d.drawCalls = renderer_->lastFrame().drawCalls;
+        d.shadowed = renderer_->lastFrame().shadowedDrawCalls;
+        return d;
+    };
+    const Drawn everywhere = draw(false), inBox = draw(true);
+    ASSERT_EQ(inBox.rgba.size(), everywhere.rgba.size());
+    ASSERT_GT(inBox.rgba.size(), 0u);
+    size_t differing = 0;
+    for (size_t i = 0; i < inBox.rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(inBox.rgba[i + c]) - int(everywhere.rgba[i + c])) > 1) {
+                ++differing;
+                break;
+            }
+    EXPECT_EQ(differing, 0u);
+    // The far crates draw apart from the near ones, without the map; what stands near the camera
+    // still samples it.
+    EXPECT_GT(inBox.drawCalls - inBox.shadowed, everywhere.drawCalls - everywhere.shadowed);
+    EXPECT_GT(inBox.shadowed, 0);
+    renderer_->skipShadowOutsideBox = true;
+}
+
 TEST_F(RealWindow, TheLowestQualityLevelDrawsNoShadowMap) {
     QualitySettings::SetQualityLevel(0);
     engine_->Frame(1.f / 60.f);
