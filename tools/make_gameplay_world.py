@@ -142,7 +142,7 @@ MATERIALS = {
 # The static meshes are cut into tiles of this many metres a side, so that what lies outside a view
 # (the main camera's, the minimap's, the sun's shadow box) is left out of it. Larger tiles mean fewer
 # draws; smaller ones leave out more. Their renderers take the ids from TILE_IDS[0] up to TILE_IDS[1].
-TILE = 30.0
+TILE = 45.0
 TILE_IDS = (2400, 2900)
 
 # Everything but the water is drawn from one atlas texture (content/textures/city/CityAtlas.png):

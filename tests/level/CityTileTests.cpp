@@ -22,7 +22,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kCell = 30.f;  // metres: the generator's tile size
+constexpr float kCell = 45.f;  // metres: the generator's tile size
 
 class CityTiles : public ::testing::Test {
 protected:
