@@ -120,7 +120,11 @@ BENCHMARK(BM_NavMeshCachedLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 // frames, one lap of the target after 5 s of settling: the cost changes with the buildings the
 // chase passes, so a window sized by elapsed time would measure a different stretch on a slower
 // or busier machine. worst_us is the dearest single frame of the lap.
-void BM_Crowd200Chase(benchmark::State& state) {
+//
+// With `attackRange` above 0 the agents behave as the game's robots do: within that distance of the
+// target they stop (isStopped) and would shoot, beyond it they chase; with 0 every agent presses
+// on towards the one point for the whole lap, the worst case for the crowd.
+void RunChase(benchmark::State& state, float attackRange) {
     Log::SetStderr(false);
     const std::string dir = FreshDir("navcrowd");
     City city(dir);
@@ -142,7 +146,10 @@ void BM_Crowd200Chase(benchmark::State& state) {
     auto frame = [&] {
         t += 1.f / 60.f;
         const Vector3 target(40.f * std::cos(t * 0.1f), 0, 40.f * std::sin(t * 0.1f));
-        for (NavMeshAgent* a : agents) a->SetDestination(target);
+        for (NavMeshAgent* a : agents) {
+            a->isStopped = glm::distance(a->transform().position(), target) < attackRange;
+            if (!a->isStopped) a->SetDestination(target);
+        }
         city.engine->Frame(1.f / 60.f);
     };
     for (int i = 0; i < 60 * 5; ++i) frame();  // let the chase settle into its steady state
@@ -156,6 +163,14 @@ void BM_Crowd200Chase(benchmark::State& state) {
     state.counters["worst_us"] = worst;
     std::filesystem::remove_all(dir);
 }
+
+void BM_Crowd200Chase(benchmark::State& state) { RunChase(state, 0.f); }
+// The robots' Attack_Radius (content/templates/enemies/EnemyRobot.json).
+void BM_Crowd200ChaseToAttackRange(benchmark::State& state) { RunChase(state, 24.f); }
+BENCHMARK(BM_Crowd200ChaseToAttackRange)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kChaseLapFrames)
+    ->Arg(int(ObstacleAvoidanceType::LowQualityObstacleAvoidance));
 BENCHMARK(BM_Crowd200Chase)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kChaseLapFrames)
