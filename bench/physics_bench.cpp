@@ -64,11 +64,12 @@ struct City {
     }
 };
 
-void BM_FixedStep500BallsOverCity(benchmark::State& state) {
-    City city(int(state.range(0)));
+// Fixed steps of the raining city, throwing the balls again every 4 simulated seconds, before they
+// all come to rest.
+void StepRainingCity(benchmark::State& state, City& city) {
     int steps = 0;
     for (auto _ : state) {
-        if (++steps % 200 == 0) {  // every 4 simulated seconds, before they all come to rest
+        if (++steps % 200 == 0) {
             state.PauseTiming();
             city.Rain();
             state.ResumeTiming();
@@ -76,10 +77,29 @@ void BM_FixedStep500BallsOverCity(benchmark::State& state) {
         city.world.FixedStep(0.02f);
         city.world.AfterFixedStep();
     }
+}
+
+void BM_FixedStep500BallsOverCity(benchmark::State& state) {
+    City city(int(state.range(0)));
+    StepRainingCity(state, city);
     state.counters["bodies"] = double(city.world.bodyCount());
     state.counters["colliders"] = double(city.world.colliderCount());
 }
 BENCHMARK(BM_FixedStep500BallsOverCity)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// The same step on a given number of threads (the poses are the same on any): what sharing the
+// islands and bodies out saves, on this machine and under its current load.
+void BM_FixedStep500BallsOverCityOnThreads(benchmark::State& state) {
+    City city(int(state.range(0)));
+    city.world.SetStepThreads(int(state.range(1)));
+    StepRainingCity(state, city);
+    state.counters["threads"] = double(city.world.stepThreads());
+}
+BENCHMARK(BM_FixedStep500BallsOverCityOnThreads)
+    ->Args({500, 1})
+    ->Args({500, 2})
+    ->Args({500, 4})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same city once the balls have come to rest (most of them asleep): the common case in play.
 void BM_FixedStep500RestingBallsOverCity(benchmark::State& state) {

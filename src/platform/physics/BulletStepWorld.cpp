@@ -4,7 +4,43 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include "platform/core/WorkerPool.h"
+#include "platform/physics/IslandSolver.h"
+
 namespace engine {
+
+namespace {
+// Below these a step is not worth sharing out: handing out a run costs about a microsecond, and a
+// worker that sleeps takes longer than that to wake.
+constexpr int kSharedBodies = 64;   // bodies that can move
+constexpr int kSharedIslands = 8;   // islands with contacts
+constexpr int kBodyChunk = 32;      // bodies predicted or integrated per piece
+constexpr int kIslandChunk = 4;     // solver items per piece
+}  // namespace
+
+BulletStepWorld::BulletStepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, IslandSolver* solver,
+                                 btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {}
+
+BulletStepWorld::~BulletStepWorld() = default;
+
+void BulletStepWorld::SetThreads(int threads) {
+    if (threads <= 0) threads = WorkerPool::DefaultWorkers() + 1;
+    if (threads == threads_) return;
+    threads_ = threads;
+    pool_.reset();  // joins the old workers; the next busy step starts new ones
+    solvers_.clear();
+}
+
+WorkerPool* BulletStepWorld::Pool() {
+    if (threads_ <= 1 || m_nonStaticRigidBodies.size() < kSharedBodies) return nullptr;
+    if (!pool_) {
+        pool_ = std::make_unique<WorkerPool>(threads_ - 1);
+        solvers_.resize(size_t(threads_ - 1));
+        for (auto& s : solvers_) s = std::make_unique<IslandSolver>();
+    }
+    return pool_.get();
+}
 
 void BulletStepWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
@@ -168,30 +204,37 @@ bool SameBits(const T& a, const T& b) {
 
 void BulletStepWorld::predictUnconstraintMotion(btScalar dt) {
     // Bullet's own pass (damping, then the pose the body would reach unhindered, into its
-    // interpolation pose), for every body that is not static or kinematic.
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        btRigidBody* b = m_nonStaticRigidBodies[i];
-        if (b->isStaticOrKinematicObject()) continue;
-        const int slot = b->getUserIndex3();
-        Rest* rest = slot >= 0 && slot < rests_.size() ? &rests_[slot] : nullptr;
-        const bool still = b->getActivationState() == ISLAND_SLEEPING && b->getLinearVelocity().isZero() &&
-                           b->getAngularVelocity().isZero();
-        // Damping leaves zero velocities as they are, and the prediction reads only the pose and the
-        // velocities: with all of them unchanged, the kept prediction is the one Bullet would make.
-        if (still && rest && rest->valid && SameBits(rest->pose, b->getWorldTransform()) &&
-            SameBits(rest->linear, b->getLinearVelocity()) && SameBits(rest->angular, b->getAngularVelocity()) &&
-            SameBits(rest->predicted, b->getInterpolationWorldTransform()))
-            continue;
-        ApplyDamping(*b, rest, dt);
-        b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
-        if (!rest) continue;
-        rest->valid = still;
-        if (!still) continue;
-        rest->pose = b->getWorldTransform();
-        rest->linear = b->getLinearVelocity();
-        rest->angular = b->getAngularVelocity();
-        rest->predicted = b->getInterpolationWorldTransform();
-    }
+    // interpolation pose), for every body that is not static or kinematic. Each body reads and
+    // writes only itself and its own rest record, so the bodies are shared out among the threads.
+    const int count = m_nonStaticRigidBodies.size();
+    auto predict = [this, dt](int begin, int end, int) {
+        for (int i = begin; i < end; ++i) Predict(m_nonStaticRigidBodies[i], dt);
+    };
+    if (WorkerPool* pool = Pool()) pool->For(count, kBodyChunk, predict);
+    else predict(0, count, 0);
+}
+
+void BulletStepWorld::Predict(btRigidBody* b, btScalar dt) {
+    if (b->isStaticOrKinematicObject()) return;
+    const int slot = b->getUserIndex3();
+    Rest* rest = slot >= 0 && slot < rests_.size() ? &rests_[slot] : nullptr;
+    const bool still = b->getActivationState() == ISLAND_SLEEPING && b->getLinearVelocity().isZero() &&
+                       b->getAngularVelocity().isZero();
+    // Damping leaves zero velocities as they are, and the prediction reads only the pose and the
+    // velocities: with all of them unchanged, the kept prediction is the one Bullet would make.
+    if (still && rest && rest->valid && SameBits(rest->pose, b->getWorldTransform()) &&
+        SameBits(rest->linear, b->getLinearVelocity()) && SameBits(rest->angular, b->getAngularVelocity()) &&
+        SameBits(rest->predicted, b->getInterpolationWorldTransform()))
+        return;
+    ApplyDamping(*b, rest, dt);
+    b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+    if (!rest) return;
+    rest->valid = still;
+    if (!still) return;
+    rest->pose = b->getWorldTransform();
+    rest->linear = b->getLinearVelocity();
+    rest->angular = b->getAngularVelocity();
+    rest->predicted = b->getInterpolationWorldTransform();
 }
 
 void BulletStepWorld::ApplyDamping(btRigidBody& b, Rest* rest, btScalar dt) {
@@ -215,8 +258,9 @@ void BulletStepWorld::ApplyDamping(btRigidBody& b, Rest* rest, btScalar dt) {
 
 void BulletStepWorld::solveConstraints(btContactSolverInfo& info) {
     // Joints tie islands to their constraints, and an unsplit world is solved as one: Bullet's own
-    // pass for those.
-    if (getNumConstraints() > 0 || !m_islandManager->getSplitIslands()) {
+    // pass for those, as for a solver of another kind.
+    auto* solver = dynamic_cast<IslandSolver*>(m_constraintSolver);
+    if (getNumConstraints() > 0 || !m_islandManager->getSplitIslands() || !solver) {
         btDiscreteDynamicsWorld::solveConstraints(info);
         return;
     }
@@ -226,27 +270,79 @@ void BulletStepWorld::solveConstraints(btContactSolverInfo& info) {
     // solving all such bodies in one run gives each the values a run of its own would.
     struct Islands : btSimulationIslandManager::IslandCallback {
         BulletStepWorld& world;
-        btContactSolverInfo& info;
-        Islands(BulletStepWorld& w, btContactSolverInfo& i) : world(w), info(i) {}
+        explicit Islands(BulletStepWorld& w) : world(w) {}
         void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                            int numManifolds, int) override {
             if (numManifolds == 0) {
                 for (int i = 0; i < numBodies; ++i) world.untouched_.push_back(bodies[i]);
                 return;
             }
-            world.m_constraintSolver->solveGroup(bodies, numBodies, manifolds, numManifolds, nullptr, 0, info,
-                                                 world.m_debugDrawer, world.getDispatcher());
+            // The manager reuses its body list for the next island: the island is copied.
+            const Island island{world.islandBodies_.size(), numBodies, world.islandManifolds_.size(), numManifolds};
+            for (int i = 0; i < numBodies; ++i) world.islandBodies_.push_back(bodies[i]);
+            for (int i = 0; i < numManifolds; ++i) world.islandManifolds_.push_back(manifolds[i]);
+            (world.TouchesShared(manifolds, numManifolds) ? world.sharedIslands_ : world.islands_).push_back(island);
         }
-    } islands(*this, info);
-    // Room for every body up front, so the list grows only when bodies are added.
-    if (untouched_.capacity() < m_nonStaticRigidBodies.size()) untouched_.reserve(m_nonStaticRigidBodies.size());
+    } islands(*this);
+    // Room for every body up front, so the lists grow only when bodies or contacts are added.
+    const int bodies = m_nonStaticRigidBodies.size(), manifolds = getDispatcher()->getNumManifolds();
+    if (untouched_.capacity() < bodies) untouched_.reserve(bodies);
+    if (islandBodies_.capacity() < bodies) islandBodies_.reserve(bodies);
+    if (islands_.capacity() < bodies) islands_.reserve(bodies);
+    if (sharedIslands_.capacity() < bodies) sharedIslands_.reserve(bodies);
+    if (islandManifolds_.capacity() < manifolds) islandManifolds_.reserve(manifolds);
     untouched_.resize(0);
-    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    islandBodies_.resize(0);
+    islandManifolds_.resize(0);
+    islands_.resize(0);
+    sharedIslands_.resize(0);
+    solver->prepareSolve(getNumCollisionObjects(), manifolds);
     m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands);
-    if (untouched_.size() > 0)
-        m_constraintSolver->solveGroup(&untouched_[0], untouched_.size(), nullptr, 0, nullptr, 0, info, m_debugDrawer,
-                                       getDispatcher());
-    m_constraintSolver->allSolved(info, m_debugDrawer);
+    // Items 0 and 1 are the islands touching kinematic bodies and the bodies touching nothing; the
+    // rest one island each. Which thread solves an item makes no difference: a solver keeps nothing
+    // of one run for the next.
+    const int items = 2 + islands_.size();
+    WorkerPool* pool = islands_.size() >= kSharedIslands ? Pool() : nullptr;
+    if (!pool) {
+        for (int i = 0; i < items; ++i) SolveItem(i, *solver, info);
+    } else {
+        auto solve = [&](int begin, int end, int participant) {
+            IslandSolver& mine = participant == 0 ? *solver : *solvers_[size_t(participant - 1)];
+            for (int i = begin; i < end; ++i) SolveItem(i, mine, info);
+        };
+        pool->For(items, kIslandChunk, solve);
+        for (auto& other : solvers_) solver->ReserveLike(*other);
+        for (auto& other : solvers_) other->ReserveLike(*solver);
+    }
+    solver->allSolved(info, m_debugDrawer);
+}
+
+bool BulletStepWorld::TouchesShared(btPersistentManifold** manifolds, int count) const {
+    // The solver writes into a body it gives a velocity of its own to (dynamic and kinematic ones);
+    // a dynamic body belongs to one island only, a kinematic one may touch several.
+    for (int i = 0; i < count; ++i)
+        for (const btCollisionObject* o : {manifolds[i]->getBody0(), manifolds[i]->getBody1()})
+            if (const btRigidBody* b = btRigidBody::upcast(o); b && b->isStaticOrKinematicObject() &&
+                                                                (b->getInvMass() != 0 || b->isKinematicObject()))
+                return true;
+    return false;
+}
+
+void BulletStepWorld::Solve(const Island& island, IslandSolver& solver, const btContactSolverInfo& info) {
+    solver.solveGroup(&islandBodies_[island.firstBody], island.bodyCount, &islandManifolds_[island.firstManifold],
+                      island.manifoldCount, nullptr, 0, info, m_debugDrawer, getDispatcher());
+}
+
+void BulletStepWorld::SolveItem(int item, IslandSolver& solver, const btContactSolverInfo& info) {
+    if (item == 0) {
+        for (int i = 0; i < sharedIslands_.size(); ++i) Solve(sharedIslands_[i], solver, info);
+    } else if (item == 1) {
+        if (untouched_.size() > 0)
+            solver.solveGroup(&untouched_[0], untouched_.size(), nullptr, 0, nullptr, 0, info, m_debugDrawer,
+                              getDispatcher());
+    } else {
+        Solve(islands_[item - 2], solver, info);
+    }
 }
 
 void BulletStepWorld::createPredictiveContacts(btScalar dt) {
@@ -258,6 +354,30 @@ void BulletStepWorld::createPredictiveContacts(btScalar dt) {
         if (b->getCcdSquareMotionThreshold() != 0.f) createPredictiveContactsInternal(&b, 1, dt);
         else b->setHitFraction(1.f);
     }
+}
+
+bool BulletStepWorld::AnyContinuous() const {
+    if (!getDispatchInfo().m_useContinuous) return false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        const btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (b->getCcdSquareMotionThreshold() != 0 && b->isActive() && !b->isStaticOrKinematicObject()) return true;
+    }
+    return false;
+}
+
+void BulletStepWorld::integrateTransforms(btScalar dt) {
+    // Without continuous collision each body moves to its own next pose alone, so the bodies are
+    // shared out. A continuous body sweeps through the others, some already moved and some not, in
+    // Bullet's order: then the whole pass stays Bullet's.
+    WorkerPool* pool = Pool();
+    if (!pool || m_applySpeculativeContactRestitution || AnyContinuous()) {
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+        return;
+    }
+    auto integrate = [this, dt](int begin, int end, int) {
+        integrateTransformsInternal(&m_nonStaticRigidBodies[begin], end - begin, dt);
+    };
+    pool->For(m_nonStaticRigidBodies.size(), kBodyChunk, integrate);
 }
 
 }  // namespace engine

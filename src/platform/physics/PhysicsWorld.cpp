@@ -94,6 +94,17 @@ PhysicsWorld::~PhysicsWorld() {
 
 BulletStepWorld& PhysicsWorld::stepWorld() const { return parts_->world; }
 
+void PhysicsWorld::SetStepThreads(int threads) {
+    if (threads < 0) {
+        Log::Warning("Physics: step threads must be 0 (default) or more, not " + std::to_string(threads) +
+                     "; kept " + std::to_string(stepThreads()));
+        return;
+    }
+    parts_->world.SetThreads(threads);
+}
+
+int PhysicsWorld::stepThreads() const { return parts_->world.threads(); }
+
 void PhysicsWorld::SetGravity(const Vector3& g) {
     if (!Mathf::IsFinite(g)) {
         Log::Warning("Physics: gravity must be finite; kept the current value");

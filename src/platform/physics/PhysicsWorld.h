@@ -78,6 +78,11 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     BulletStepWorld& stepWorld() const;
 
+    // Threads that share each step (1, the default: the step's own thread alone; 0: up to four, one
+    // fewer than the cores). The poses come out the same bit for bit on any number.
+    void SetStepThreads(int threads);
+    int stepThreads() const;
+
     int bodyCount() const { return int(bodies_.size()); }
     int colliderCount() const { return int(colliders_.size()); }
     int ignoredPairCount() const { return int(ignored_.size()); }

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletStepWorld.h"
+#include "platform/physics/IslandSolver.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ struct PhysicsWorld::BulletParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    IslandSolver solver;
     BulletStepWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape empty;  // the shape of a body that has no solid collider
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;

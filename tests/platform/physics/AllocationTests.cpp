@@ -29,6 +29,17 @@ class PhysicsAllocationTest : public PhysicsTest {
 protected:
     void SetUp() override { btAlignedAllocSetCustom(CountingBulletAlloc, BulletFree); }
     void TearDown() override { btAlignedAllocSetCustom(nullptr, nullptr); }
+    // Runs what it is given while counting heap allocations, ours and Bullet's: expects none.
+    template <class F>
+    void ExpectNoAllocations(F&& run) {
+        testkit::AllocationCounter counter;
+        g_bulletAllocations = 0;
+        g_countingBullet = true;
+        run();
+        g_countingBullet = false;
+        EXPECT_EQ(counter.count(), 0);
+        EXPECT_EQ(g_bulletAllocations.load(), 0);
+    }
 };
 
 TEST_F(PhysicsAllocationTest, SteadyStepsAllocateNothing) {
@@ -78,6 +89,38 @@ TEST_F(PhysicsAllocationTest, SteadyStepsAllocateNothing) {
     EXPECT_GT(g_bulletAllocations.load(), 0);
 }
 
+TEST_F(PhysicsAllocationTest, SteadyStepsSharedOutOnSeveralThreadsAllocateNothing) {
+    // Enough rolling balls (each its own island with the floor) and a kinematic lift pushing a few,
+    // for the step to hand islands and bodies to the workers, whose solvers meet islands of every size.
+    world().SetStepThreads(4);
+    Floor();
+    std::vector<Rigidbody*> rolling;
+    for (int i = 0; i < 120; ++i) {
+        SphereCollider* c = Ball("Rolling", {float(i % 12) * 3.f - 18.f, 0.5f, float(i / 12) * 3.f - 15.f}, 0.5f);
+        BodyOf(c)->SetVelocity({0.5f + 0.01f * float(i), 0, 0});
+        BodyOf(c)->drag = 0.f;
+        BodyOf(c)->angularDrag = 0.f;
+        rolling.push_back(BodyOf(c));
+    }
+    GameObject* lift = Make("Lift", {30, 0.5f, 0});
+    lift->AddComponent<BoxCollider>()->SetSize({4, 1, 30});
+    auto* liftBody = lift->AddComponent<Rigidbody>();
+    liftBody->isKinematic = true;
+    float t = 0;
+    auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            t += kStep;
+            liftBody->MovePosition({30 + 2.f * std::sin(t), 0.5f, 0});
+            Step();
+        }
+    };
+    steps(200);
+    ExpectNoAllocations([&] { steps(100); });
+    int awake = 0;
+    for (Rigidbody* rb : rolling) awake += !rb->IsSleeping();
+    EXPECT_GT(awake, 50);  // still rolling, each its own island: the counted steps did share islands out
+}
+
 // Listens to trigger stays, so they are delivered.
 class StayCounter : public Component {
 public:
@@ -125,15 +168,7 @@ TEST_F(PhysicsAllocationTest, WalkingCharactersInterpolationStaysAndShapeQueries
         }
     };
     frames(240);
-    {
-        testkit::AllocationCounter counter;
-        g_bulletAllocations = 0;
-        g_countingBullet = true;
-        frames(240);
-        g_countingBullet = false;
-        EXPECT_EQ(counter.count(), 0);
-        EXPECT_EQ(g_bulletAllocations.load(), 0);
-    }
+    ExpectNoAllocations([&] { frames(240); });
     EXPECT_GT(stays->stays, 0);
     EXPECT_FALSE(found.empty());
 }
