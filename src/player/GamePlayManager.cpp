@@ -1,7 +1,10 @@
 #include "player/GamePlayManager.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "session/GameManager.h"
@@ -12,7 +15,18 @@ std::string GamePlayManager::ScoreText(int points) {
     return "Score " + std::to_string(points) + " points to complete level";
 }
 
-void GamePlayManager::Start() { SpawnPlayer(); }
+void GamePlayManager::Start() {
+    SpawnPlayer();
+    PrepareKillPools();
+}
+
+void GamePlayManager::PrepareKillPools() {
+    // A kill shows one of the effects and drops a coin or a health pack, each from the scene's pool
+    // of its template; a wave's kills can come faster than effects end and drops are picked up.
+    const int wave = std::max(maxEnemy - 1, 1);
+    for (const auto& effect : Effects) TemplatePools::Prewarm(effect, wave);
+    for (const auto* drop : {&coin, &healthPack}) TemplatePools::Prewarm(*drop, wave);
+}
 
 template <class T>
 std::shared_ptr<T> GamePlayManager::Entry(const std::vector<std::shared_ptr<T>>& list, int index, const char* field) const {

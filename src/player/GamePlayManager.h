@@ -1,6 +1,7 @@
 // The gameplay scene's player set-up and holder of shared references. When it starts (first frame
 // of the gameplay scene) it dresses the player's models in the chosen robot's skins, writes the
-// level's score target into the instruction label and puts the robot at the level's spawn point.
+// level's score target into the instruction label, puts the robot at the level's spawn point and
+// makes the kills' effects and drops ahead.
 // The enemy components read its score targets, enemy count range, effects and drop templates.
 #pragma once
 
@@ -42,6 +43,9 @@ public:
     static constexpr std::string_view k_RobotSkin = "_robot", k_DinoSkin = "_rhino", k_CarSkin = "_car";
 
     void Start() override;
+    // Sleeping copies of the death effects and drops, a wave's worth of each (maxEnemy - 1), so
+    // that the first kills of a fight build none of them mid-fight. Run by Start.
+    void PrepareKillPools();
     void SpawnPlayer();
 
     static bool HasMarker(std::string_view materialName, std::string_view marker) {

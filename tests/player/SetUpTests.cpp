@@ -2,7 +2,11 @@
 // small scenes and in the game's own gameplay scene.
 #include "PlayerKit.h"
 
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/core/SceneTemplate.h"
+#include "platform/core/TemplatePools.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelInstance.h"
 #include "platform/render/TrailRenderer.h"
@@ -191,16 +195,19 @@ protected:
         t.engine().scenes().SetBuildList(
             {"Consent", "SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"});
     }
+    // The scene loaded on `level` and started; its manager, null when either failed.
+    GamePlayManager* Load(int level) {
+        GameManager::Instance().CurrentLevel = level;
+        if (!t.engine().scenes().LoadNow("GamePlay")) return nullptr;
+        Step();
+        return t.engine().scenes().activeScene()->FindObjectOfType<GamePlayManager>();
+    }
 };
 
 TEST_P(GameplayScene, PutsTheChosenRobotAtTheLevelsSpawnMarker) {
     int level = GetParam();
-    GameManager::Instance().CurrentLevel = level;
     GameManager::Instance().CurrentPlayer = (level - 1) % 4;
-    ASSERT_TRUE(t.engine().scenes().LoadNow("GamePlay"));
-    Step();
-    Scene& s = *t.engine().scenes().activeScene();
-    auto* manager = s.FindObjectOfType<GamePlayManager>();
+    auto* manager = Load(level);
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->SpawnPoints.size(), 6u);
     ASSERT_EQ(manager->LevelPoints.size(), 6u);
@@ -219,5 +226,36 @@ TEST_P(GameplayScene, PutsTheChosenRobotAtTheLevelsSpawnMarker) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameplayScene, ::testing::Values(1, 2, 3, 4, 5, 6));
+
+// The kills' effects and drops are made with the level, a wave's worth of each: the first kills of a
+// fight take them from the pools, which do not grow (a copy built mid-fight is a hitch).
+TEST_F(GameplayScene, TheFirstKillsTakeTheirEffectsAndDropsFromCopiesMadeWithTheLevel) {
+    auto* manager = Load(1);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->Effects.size(), 2u);
+    const int wave = manager->maxEnemy - 1;
+    std::vector<std::pair<ObjectPool*, int>> pools;  // each kill template's pool and its copies
+    for (const auto* tpl : {&manager->Effects[0], &manager->Effects[1], &manager->coin, &manager->healthPack}) {
+        ObjectPool* pool = TemplatePools::For(*tpl);
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->available(), wave) << Assets::PathOf(tpl->get());
+        pools.emplace_back(pool, pool->size());
+    }
+    auto tpl = Assets::Load<SceneTemplate>("templates/enemies/EnemyRobot.json");
+    const Vector3 at = manager->Player->transform().position() + Vector3(0, 0, 6);
+    for (int i = 0; i < wave; ++i) {
+        GameObject* enemy = Instantiate(*tpl, at + Vector3(float(i) * 2.f, 0, 0), Quat::Identity());
+        ASSERT_NE(enemy, nullptr);
+        Step();
+        enemy->SendMessage("ReceiveDamage", Value(1e9f));
+        Step();
+    }
+    int out = 0;
+    for (auto [pool, size] : pools) {
+        EXPECT_EQ(pool->size(), size) << "a kill built a copy";
+        out += pool->inUse();
+    }
+    EXPECT_EQ(out, 2 * wave) << "each kill showed an effect and dropped a coin or a health pack";
+}
 
 }  // namespace
