@@ -268,13 +268,23 @@ void BulletStepWorld::solveConstraints(btContactSolverInfo& info) {
     // island without contacts is a lone body that the solver only hands its forces for the step
     // (velocity plus force over mass, and the same for torque): no constraint joins two bodies, so
     // solving all such bodies in one run gives each the values a run of its own would.
+    // On one thread each island is solved as the manager hands it out; shared out, they are
+    // gathered first.
+    WorkerPool* pool = Pool();
     struct Islands : btSimulationIslandManager::IslandCallback {
         BulletStepWorld& world;
-        explicit Islands(BulletStepWorld& w) : world(w) {}
+        IslandSolver* now;  // solves each island at once; null: gathered for the threads
+        btContactSolverInfo& info;
+        Islands(BulletStepWorld& w, IslandSolver* n, btContactSolverInfo& i) : world(w), now(n), info(i) {}
         void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                            int numManifolds, int) override {
             if (numManifolds == 0) {
                 for (int i = 0; i < numBodies; ++i) world.untouched_.push_back(bodies[i]);
+                return;
+            }
+            if (now) {
+                now->solveGroup(bodies, numBodies, manifolds, numManifolds, nullptr, 0, info, world.m_debugDrawer,
+                                world.getDispatcher());
                 return;
             }
             // The manager reuses its body list for the next island: the island is copied.
@@ -283,7 +293,7 @@ void BulletStepWorld::solveConstraints(btContactSolverInfo& info) {
             for (int i = 0; i < numManifolds; ++i) world.islandManifolds_.push_back(manifolds[i]);
             (world.TouchesShared(manifolds, numManifolds) ? world.sharedIslands_ : world.islands_).push_back(island);
         }
-    } islands(*this);
+    } islands(*this, pool ? nullptr : solver, info);
     // Room for every body up front, so the lists grow only when bodies or contacts are added.
     const int bodies = m_nonStaticRigidBodies.size(), manifolds = getDispatcher()->getNumManifolds();
     if (untouched_.capacity() < bodies) untouched_.reserve(bodies);
@@ -302,8 +312,9 @@ void BulletStepWorld::solveConstraints(btContactSolverInfo& info) {
     // rest one island each. Which thread solves an item makes no difference: a solver keeps nothing
     // of one run for the next.
     const int items = 2 + islands_.size();
-    WorkerPool* pool = islands_.size() >= kSharedIslands ? Pool() : nullptr;
     if (!pool) {
+        SolveItem(1, *solver, info);  // the islands with contacts are solved already
+    } else if (islands_.size() < kSharedIslands) {
         for (int i = 0; i < items; ++i) SolveItem(i, *solver, info);
     } else {
         auto solve = [&](int begin, int end, int participant) {
