@@ -324,21 +324,32 @@ void NavMesh::ApplyDestination(NavMeshAgent& agent) {
     agent.sinceFullRequest_ = replanDue ? 0.f : -kReplanSpread * float((agent.crowdIndex_ * 37) % 64) / 64.f;
 }
 
-void NavMesh::ChooseShortcutting(NavMeshAgent& agent) {
+void NavMesh::ChooseCrowdWork(NavMeshAgent& agent) {
+    dtCrowdAgent* a = crowd_->getEditableAgent(agent.crowdIndex_);
     // Detour shortens the path each frame by a ray cast towards the corner after the next one. While
     // the only corner left is the destination itself, the agent already walks straight at it and the
     // cast buys nothing; it is on again in the frame after a corner appears (the destination
     // slipped behind a building) or a new path was asked for.
-    dtCrowdAgent* a = crowd_->getEditableAgent(agent.crowdIndex_);
     const bool straight = a->targetState == DT_CROWDAGENT_TARGET_VALID && a->ncorners == 1 &&
                           (a->cornerFlags[0] & DT_STRAIGHTPATH_END);
     if (straight) a->params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
     else a->params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
+    // An agent told to stand (isStopped: a robot shooting from where it is) asks for the velocity
+    // zero, so its desired speed is zero and every velocity the avoidance could sample is zero too:
+    // it would spend a wave's worth of samples to find what the crowd takes anyway without it. Its
+    // neighbours still see and avoid it; pushes from agents walking into it still move it.
+    const bool standing = a->targetState == DT_CROWDAGENT_TARGET_VELOCITY && a->targetPos[0] == 0.f &&
+                          a->targetPos[1] == 0.f && a->targetPos[2] == 0.f;
+    if (standing || agent.appliedAvoidance_ == ObstacleAvoidanceType::NoObstacleAvoidance)
+        a->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    else
+        a->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    avoiding_ += (a->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0;
 }
 
 void NavMesh::AfterUpdate(float dt) {
     EnsureBuilt();
-    pathRequests_ = 0;
+    pathRequests_ = avoiding_ = 0;
     if (!crowd_ || !(dt > 0.f)) return;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0) continue;
@@ -374,7 +385,7 @@ void NavMesh::AfterUpdate(float dt) {
             }
             if (agent->targetDirty_ || agent->targetDeferred_) ApplyDestination(*agent);
         }
-        ChooseShortcutting(*agent);
+        ChooseCrowdWork(*agent);
         agent->sinceFullRequest_ += dt;
     }
     crowd_->update(dt, nullptr);

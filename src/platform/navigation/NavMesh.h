@@ -80,6 +80,9 @@ public:
     // Whole paths the crowd was asked to plan in the last frame: new destinations, moves of one
     // that sliding the old path's end could not follow, and the periodic straightening of chases.
     int pathRequestsLastFrame() const { return pathRequests_; }
+    // Agents whose velocity the crowd chose by sampling round the others in the last frame; one
+    // standing still (isStopped) needs none.
+    int avoidingAgentsLastFrame() const { return avoiding_; }
 
 private:
     friend class NavMeshAgent;
@@ -89,7 +92,8 @@ private:
     void PlaceInCrowd(NavMeshAgent& agent);
     void ApplyParams(NavMeshAgent& agent);
     void ApplyDestination(NavMeshAgent& agent);
-    void ChooseShortcutting(NavMeshAgent& agent);
+    // Switches Detour's optional per-agent work on or off for the coming crowd update.
+    void ChooseCrowdWork(NavMeshAgent& agent);
     void AfterMove(NavMeshAgent& agent, float dt);
     bool Nearest(const Vector3& p, const Vector3& halfExtents, int areaMask, Vector3& out, unsigned& ref) const;
     // The mesh point an agent's destination maps to. Remembers the last answer, since a chase gives
@@ -110,6 +114,7 @@ private:
     std::vector<float> pathCorners_;
     bool building_ = false;
     int pathRequests_ = 0;
+    int avoiding_ = 0;
     struct Snap {
         bool valid = false, found = false;
         Vector3 target{0.f}, point{0.f};

@@ -1,7 +1,8 @@
 // Many agents sharing one crowd, as a wave of enemies chasing the player: the same chase runs the
 // same way twice, agents on one target keep apart while avoidance is on, the wave's periodic
-// replans spread over frames instead of landing in one, and a destination that jumps behind a
-// wall is reached by a new path rather than by sliding the old one into the wall.
+// replans spread over frames instead of landing in one, a destination that jumps behind a wall is
+// reached by a new path rather than by sliding the old one into the wall, and an agent standing
+// still samples no velocities yet dodges again once it walks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +153,62 @@ TEST(NavMeshCrowd, ADestinationJumpingBehindAWallIsReachedByANewPath) {
     EXPECT_FALSE(crossed) << "walked through the wall";
     EXPECT_LT(Flat(agent->transform().position(), {5, 0, -6}), 0.2f);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// A guard stands while a line of walkers (who do not avoid) files past it and brushes it aside,
+// then walks back through them. Standing, it is left out of the velocity sampling and is moved only
+// by the walkers' pushes, as a guard without avoidance is; walking, it samples again, so with
+// avoidance on it takes a way of its own through them.
+TEST(NavMeshCrowd, AStandingAgentSamplesNoVelocitiesAndDodgesAgainOnceItWalks) {
+    testkit::TempDir data;
+    testkit::LogCapture log;
+    struct Run {
+        int avoidingStanding = -1, avoidingWalking = -1;
+        Vector3 atRelease{0.f};
+        std::vector<Vector3> walk;  // the guard's positions once it walks
+    };
+    auto run = [&](ObstacleAvoidanceType guardAvoidance) {
+        NavLevel level(data.path());
+        level.Ground(20);
+        NavMeshAgent* guard = level.Agent("Guard", {0.3f, 0, 0});
+        guard->obstacleAvoidanceType = guardAvoidance;
+        guard->speed = 4.f;
+        guard->isStopped = true;
+        std::vector<NavMeshAgent*> walkers;
+        for (int i = 0; i < 5; ++i) {
+            NavMeshAgent* w = level.Agent("Walker " + std::to_string(i), {-5.f + 2.5f * i, 0, -12.f});
+            w->obstacleAvoidanceType = ObstacleAvoidanceType::NoObstacleAvoidance;
+            w->speed = 4.f;
+            EXPECT_TRUE(w->SetDestination({-5.f + 2.5f * i, 0, 12.f}));
+            walkers.push_back(w);
+        }
+        Run r;
+        level.Step();
+        r.avoidingStanding = level.nav().avoidingAgentsLastFrame();
+        level.Step(60 * 7);  // the line has passed the guard
+        r.atRelease = guard->transform().position();
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(walkers[i]->SetDestination({-5.f + 2.5f * i, 0, -12.f}));
+        guard->isStopped = false;
+        EXPECT_TRUE(guard->SetDestination({0, 0, -12}));
+        level.Step();
+        r.avoidingWalking = level.nav().avoidingAgentsLastFrame();
+        for (int frame = 0; frame < 60 * 6; ++frame) {
+            level.Step();
+            r.walk.push_back(guard->transform().position());
+        }
+        EXPECT_LT(Flat(guard->transform().position(), {0, 0, -12}), 0.5f) << "the guard got through";
+        return r;
+    };
+    const Run dodging = run(ObstacleAvoidanceType::LowQualityObstacleAvoidance);
+    const Run ramming = run(ObstacleAvoidanceType::NoObstacleAvoidance);
+    EXPECT_EQ(dodging.avoidingStanding, 0) << "the walkers do not avoid; the standing guard need not";
+    EXPECT_EQ(dodging.avoidingWalking, 1) << "the walking guard samples again";
+    EXPECT_EQ(ramming.avoidingWalking, 0);
+    EXPECT_GT(Flat(dodging.atRelease, {0.3f, 0, 0}), 0.1f) << "the walkers pushed the standing guard";
+    EXPECT_EQ(dodging.atRelease, ramming.atRelease) << "standing, avoidance makes no difference";
+    float apart = 0.f;
+    for (size_t i = 0; i < dodging.walk.size(); ++i) apart = std::max(apart, Flat(dodging.walk[i], ramming.walk[i]));
+    EXPECT_GT(apart, 0.05f) << "walking, the guard with avoidance went its own way through the walkers";
 }
 
 }  // namespace
