@@ -119,7 +119,8 @@ BENCHMARK(BM_NavMeshCachedLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 // is the agents' ObstacleAvoidanceType (1, low quality, is the default). Every run measures the same
 // frames, one lap of the target after 5 s of settling: the cost changes with the buildings the
 // chase passes, so a window sized by elapsed time would measure a different stretch on a slower
-// or busier machine. worst_us is the dearest single frame of the lap.
+// or busier machine. worst_us is the dearest single frame of the lap, avoiding the agents sampling
+// velocities in a frame, overlaps the pairs closer than one radius.
 //
 // With `attackRange` above 0 the agents behave as the game's robots do: within that distance of the
 // target they stop (isStopped) and would shoot, beyond it they chase; with 0 every agent presses
@@ -152,15 +153,37 @@ void RunChase(benchmark::State& state, float attackRange) {
         }
         city.engine->Frame(1.f / 60.f);
     };
+    // Pairs of agents closer than one radius (standing half inside each other), counted once a
+    // second outside the timing: what a cut in the crowd's work must not make worse.
+    auto overlaps = [&] {
+        int n = 0;
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size(); ++j) {
+                const Vector3 d = agents[i]->transform().position() - agents[j]->transform().position();
+                n += d.x * d.x + d.z * d.z < agents[i]->radius * agents[i]->radius;
+            }
+        return n;
+    };
     for (int i = 0; i < 60 * 5; ++i) frame();  // let the chase settle into its steady state
     double worst = 0.0;
+    long long overlapping = 0, avoiding = 0;
+    int counted = 0, frames = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frame();
         worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        avoiding += city.nav().avoidingAgentsLastFrame();
+        if (++frames % 60 == 0) {
+            state.PauseTiming();
+            overlapping += overlaps();
+            ++counted;
+            state.ResumeTiming();
+        }
     }
     state.counters["agents"] = double(agents.size());
     state.counters["worst_us"] = worst;
+    state.counters["avoiding"] = double(avoiding) / std::max(frames, 1);  // agents sampling velocities a frame
+    state.counters["overlaps"] = double(overlapping) / std::max(counted, 1);
     std::filesystem::remove_all(dir);
 }
 
