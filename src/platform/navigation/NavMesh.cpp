@@ -69,6 +69,32 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
     return p;
 }
 
+// `from` turned towards facing along the level direction `flat` by at most `maxDegrees`, the short
+// way round. An upright facing (turned about the vertical only, as the crowd leaves its agents) is
+// a pair (cos, sin) of half its heading, and turns by multiplying such pairs: no trigonometry but
+// one sine and cosine of the turn's limit, a sixth of the general quaternion turn each agent would
+// otherwise pay every frame. Tilted ones (set by others) take the general turn.
+Quaternion TurnTowards(const Quaternion& from, const Vector3& flat, float maxDegrees) {
+    const float fromLength = std::sqrt(from.w * from.w + from.y * from.y);
+    if (from.x != 0.f || from.z != 0.f || !(fromLength > 1e-6f))
+        return Quat::RotateTowards(from, Quat::LookRotation(flat), maxDegrees);
+    const float fw = from.w / fromLength, fy = from.y / fromLength;
+    // Half the heading of `flat` (+Z heads 0, +X a quarter turn): the halfway direction between +Z
+    // and `flat`; straight behind, a half turn.
+    const float len = std::sqrt(flat.x * flat.x + flat.z * flat.z);
+    float tw = 1.f + flat.z / len, ty = flat.x / len;
+    const float halfway = std::sqrt(tw * tw + ty * ty);
+    if (halfway > 1e-6f) tw /= halfway, ty /= halfway;
+    else tw = 0.f, ty = 1.f;
+    // The turn from `from` to the target, half-angled; a negative cosine is the long way round.
+    float rw = fw * tw + fy * ty, ry = fw * ty - fy * tw;
+    if (rw < 0.f) rw = -rw, ry = -ry, tw = -tw, ty = -ty;
+    const float halfMost = 0.5f * maxDegrees * Mathf::Deg2Rad;
+    if (halfMost >= 0.5f * Mathf::PI || rw >= std::cos(halfMost)) return Quaternion(tw, 0.f, ty, 0.f);
+    const float c = std::cos(halfMost), s = std::copysign(std::sin(halfMost), ry);
+    return Quaternion(fw * c - fy * s, 0.f, fw * s + fy * c, 0.f);
+}
+
 }  // namespace
 
 float NavMeshPath::Length() const {
@@ -404,9 +430,7 @@ void NavMesh::AfterMove(NavMeshAgent& agent, float dt) {
     Transform& t = agent.transform();
     const Vector3 flat(agent.velocity_.x, 0.f, agent.velocity_.z);
     const bool turn = agent.updateRotation && agent.angularSpeed > 0.f && glm::dot(flat, flat) > 1e-4f;
-    const Quaternion facing = turn ? Quat::RotateTowards(t.rotation(), Quat::LookRotation(glm::normalize(flat)),
-                                                         agent.angularSpeed * dt)
-                                   : t.rotation();
+    const Quaternion facing = turn ? TurnTowards(t.rotation(), flat, agent.angularSpeed * dt) : t.rotation();
     if (agent.updatePosition) {
         if (turn) t.SetPositionAndRotation(pos, facing);
         else t.SetPosition(pos);

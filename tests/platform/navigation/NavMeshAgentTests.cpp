@@ -249,17 +249,44 @@ TEST_F(NavMeshAgentTest, ManyAgentsShareTheCrowdBeyondItsFirstSize) {
     EXPECT_EQ(there, 150);
 }
 
-TEST_F(NavMeshAgentTest, FacesWhereItWalksTurningAtItsAngularSpeed) {
-    level.Ground(10);
-    NavMeshAgent* agent = level.Agent("Walker", {0, 0, 0});
-    agent->angularSpeed = 90.f;
-    agent->acceleration = 100.f;
-    ASSERT_TRUE(agent->SetDestination({8, 0, 0}));  // +X: a quarter turn from the initial +Z facing
-    level.Step(30);                                 // half a second: at most 45 degrees
-    const float yaw = Quat::ToEuler(agent->transform().rotation()).y;
-    EXPECT_NEAR(yaw, 45.f, 3.f);
-    level.Step(60);
-    EXPECT_NEAR(Quat::ToEuler(agent->transform().rotation()).y, 90.f, 1.f);
+TEST(NavMeshAgentFacing, FacesWhereItWalksTurningAtItsAngularSpeed) {
+    // Turns from the initial facing to the walking direction at 90 degrees a second, the short way
+    // round; the last start is tilted (by another component), which the agent turns upright too.
+    struct Case {
+        Vector3 to;
+        Quaternion start;
+        float afterHalfSecond, atTheEnd;  // heading, degrees about +Y from +Z
+        const char* what;
+    };
+    const Case cases[] = {
+        {{8, 0, 0}, Quat::Identity(), 45.f, 90.f, "a quarter turn right"},
+        {{-8, 0, 0}, Quat::Identity(), -45.f, -90.f, "a quarter turn left"},
+        {{8, 0, 0}, Quat::Euler(0, 170, 0), 125.f, 90.f, "from 170 degrees back to 90"},
+        {{-8, 0, 0}, Quat::Euler(0, 150, 0), 195.f, 270.f, "from 150 to 270 across the half turn"},
+        {{8, 0, 0}, Quat::Euler(30, 0, 0), 45.f, 90.f, "tilted forward 30 degrees"},
+    };
+    for (const Case& c : cases) {
+        testkit::TempDir data;
+        testkit::LogCapture log;
+        NavLevel level(data.path());
+        level.Ground(10);
+        NavMeshAgent* agent = level.Agent("Walker", {0, 0, 0});
+        agent->transform().SetRotation(c.start);
+        agent->angularSpeed = 90.f;
+        agent->acceleration = 100.f;
+        ASSERT_TRUE(agent->SetDestination(c.to));
+        const auto heading = [&] {
+            const Vector3 f = agent->transform().forward();
+            const float deg = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
+            // As the case names it: within 180 degrees of the expected figure.
+            return deg + 360.f * std::round((c.afterHalfSecond - deg) / 360.f);
+        };
+        level.Step(30);  // half a second: at most 45 degrees
+        EXPECT_NEAR(heading(), c.afterHalfSecond, 3.f) << c.what;
+        level.Step(60);
+        EXPECT_NEAR(heading() + 360.f * std::round((c.atTheEnd - heading()) / 360.f), c.atTheEnd, 1.f) << c.what;
+        EXPECT_NEAR(agent->transform().up().y, 1.f, 1e-4f) << c.what << ": stands upright";
+    }
 }
 
 TEST_F(NavMeshAgentTest, AnAgentMovedByItsTransformOrWarpedCarriesOnFromThere) {
