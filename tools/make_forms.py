@@ -11,6 +11,7 @@
   content/controllers/Dino.json, RobotToCar.json, RobotToDino.json
   content/rigs/Dino.json                 root-motion root of the beast
   content/sprites/forms/ToCar.png, ToRobot.png, ToDino.png   the switch buttons' pictures
+  content/sprites/forms/DamageEdge.png   the damage flash's frame: white, opaque at the edges, clear inside
   content/templates/player-forms/*.json  the car, the dino, the transformation models, their camera rigs,
                                          coin, health pack, fire volume
 
@@ -645,9 +646,29 @@ def icon(shape, badge):
     return mr.png_bytes(128, 128, pixel)
 
 
+# The damage flash's picture, drawn sliced with its middle left out: each border is EDGE_BORDER
+# pixels, falling from opaque at the picture's edge to clear at the border's inner line (squared,
+# so the red hugs the screen's edge); where two edges meet their coverages add up as two veils do.
+EDGE_SIZE, EDGE_BORDER = 64, 30
+
+
+def damage_edge():
+    def cover(d):  # d: pixels in from the edge
+        return max(0.0, 1.0 - d / EDGE_BORDER) ** 2
+
+    def pixel(x, y):
+        dx = min(x + 0.5, EDGE_SIZE - x - 0.5)
+        dy = min(y + 0.5, EDGE_SIZE - y - 0.5)
+        a = 1.0 - (1.0 - cover(dx)) * (1.0 - cover(dy))
+        return (255, 255, 255, mr.clamp8(255 * a))
+    return mr.png_bytes(EDGE_SIZE, EDGE_SIZE, pixel)
+
+
 def write_icons():
     out = os.path.join(CONTENT, "sprites", "forms")
     os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, "DamageEdge.png"), "wb") as f:
+        f.write(damage_edge())
     for name, shape, badge in (("ToCar", car_shape, (30, 110, 200)), ("ToRobot", robot_shape, (60, 150, 70)),
                                ("ToDino", dino_shape, (190, 90, 30))):
         with open(os.path.join(out, name + ".png"), "wb") as f:
@@ -923,10 +944,14 @@ def write_scene():
     ref = lambda o: o["id"] if o else None
 
     mine = []
-    # Damage flash over the whole screen. It only shows: taps go through it to the controls, which a
-    # player under fire needs most.
-    flash = ui(5200, "DamageFlash", CANVAS, (0, 0), (0, 0), "#d0101060", active=False, anchor=((0, 0), (1, 1)))
-    flash["components"][1]["raycastTarget"] = False
+    # Damage flash: a red frame around the whole screen, its middle left out. Under fire it is on
+    # nearly all the time, and a full-screen veil blended about a million pixels a frame under
+    # software GL; the frame blends a third of them and leaves the fight in the middle clear. It
+    # only shows: taps go through it to the controls, which a player under fire needs most.
+    flash = ui(5200, "DamageFlash", CANVAS, (0, 0), (0, 0), "#e01414e6", active=False, anchor=((0, 0), (1, 1)))
+    flash["components"][1].update({"sprite": "sprites/forms/DamageEdge.png", "imageType": "Sliced",
+                                   "border": [EDGE_BORDER] * 4, "pixelsPerUnitMultiplier": 4, "fillCenter": False,
+                                   "raycastTarget": False})
     mine.append(flash)
     # Car controls: steering in the bottom-left corner, gas / brake / reverse in the bottom-right one
     # (the thumbs' corners on any screen shape), the car's health bar.

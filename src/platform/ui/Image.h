@@ -1,7 +1,8 @@
 // A UI picture: a sprite (or a plain colour when none) stretched over the element, sliced (its
-// corners kept at their size while the middle stretches, for panels and buttons of any shape), or
-// filled in part: horizontally, vertically or radially by fillAmount (0..1; above 1 shows full,
-// below 0 or not a number shows nothing). Drawn by the UI drawer after the 3D view.
+// corners kept at their size while the middle stretches, for panels and buttons of any shape, or
+// with the middle left out for a frame), or filled in part: horizontally, vertically or radially by
+// fillAmount (0..1; above 1 shows full, below 0 or not a number shows nothing). Drawn by the UI
+// drawer after the 3D view.
 #pragma once
 
 #include <memory>
@@ -29,13 +30,16 @@ public:
     Vector4 border{0, 0, 0, 0};
     // Sliced: canvas units one sprite pixel of the borders covers, > 0 (0.5 halves the corners).
     float pixelsPerUnitMultiplier = 1.f;
+    // Sliced: false leaves the middle piece out, so a frame around the screen costs only its edges'
+    // pixels (nothing is drawn, or blended, over what the frame surrounds).
+    bool fillCenter = true;
 
     const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
     // The fraction actually shown: 1 for simple images, fillAmount clamped to 0..1 for filled ones.
     float shownFill() const;
 
     FIELDS_WITH_BASE(Image, Graphic, sprite, overrideSprite, imageType, fillMethod, fillOrigin, fillClockwise, fillAmount,
-                     border, pixelsPerUnitMultiplier)
+                     border, pixelsPerUnitMultiplier, fillCenter)
 };
 
 }  // namespace engine

@@ -139,6 +139,7 @@ void UiMesh::Sliced(const Image& im, const Sprite& s, const ScreenRect& r, float
     for (int yi = 0; yi < 3; ++yi)
         for (int xi = 0; xi < 3; ++xi) {
             if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi]) continue;
+            if (xi == 1 && yi == 1 && !im.fillCenter) continue;
             Quad(xs[xi], ys[yi], xs[xi + 1], ys[yi + 1], us[xi], vs[yi + 1], us[xi + 1], vs[yi], c);
         }
 }

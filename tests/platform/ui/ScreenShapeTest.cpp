@@ -1,7 +1,11 @@
 // Laying out for any phone: the Expand match keeps the whole reference layout on screens from 4:3
 // to 21:9 and in portrait, the safe area keeps controls clear of notches, and sliced pictures keep
-// their corners.
+// their corners (and can leave their middle out).
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include "UiTestKit.h"
 #include "platform/app/Screen.h"
@@ -124,6 +128,42 @@ TEST(SlicedImage, KeepsItsCornersAndStretchesTheMiddle) {
         EXPECT_LE(v.x, 20.f);
     }
     EXPECT_EQ(mesh.vertices().size(), 4u * 6u) << "the middle row and column are empty";
+}
+
+// A frame (the middle left out) is the full sliced picture less its middle piece: the same corners
+// and edges with the same texture coordinates, and no pixel inside the borders is covered.
+TEST(SlicedImage, WithoutItsMiddleDrawsTheCornersAndEdgesOnly) {
+    auto sprite = Sprite::FromPixels(96, 96, std::vector<uint8_t>(96 * 96 * 4, 255));
+    Image im;
+    im.sprite = sprite;
+    im.imageType = ImageType::Sliced;
+    im.border = {32, 16, 24, 8};
+    const ScreenRect rect{100, 100, 600, 200};
+    UiMesh full, frame;
+    full.AddImage(im, rect, Color::White(), 1.f, 0.5f);  // borders of 16, 8, 12 and 4 pixels
+    im.fillCenter = false;
+    frame.AddImage(im, rect, Color::White(), 1.f, 0.5f);
+
+    const float ix0 = 116, iy0 = 108, ix1 = 688, iy1 = 296;  // the middle piece on screen
+    auto inMiddle = [&](const UiVertex& v) { return v.x >= ix0 && v.x <= ix1 && v.y >= iy0 && v.y <= iy1; };
+    std::vector<UiVertex> expected;
+    const auto& fv = full.vertices();
+    for (size_t q = 0; q + 6 <= fv.size(); q += 6)
+        if (!std::all_of(fv.begin() + long(q), fv.begin() + long(q + 6), inMiddle))
+            expected.insert(expected.end(), fv.begin() + long(q), fv.begin() + long(q + 6));
+    ASSERT_EQ(fv.size(), 9u * 6u);
+    ASSERT_EQ(frame.vertices().size(), 8u * 6u);
+    ASSERT_EQ(expected.size(), frame.vertices().size());
+    double area = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const UiVertex &a = expected[i], &b = frame.vertices()[i];
+        EXPECT_EQ(std::tie(a.x, a.y, a.u, a.v), std::tie(b.x, b.y, b.u, b.v)) << "vertex " << i;
+        if (i % 3 == 2) {
+            const UiVertex &p = frame.vertices()[i - 2], &q = frame.vertices()[i - 1];
+            area += std::abs((q.x - p.x) * (b.y - p.y) - (b.x - p.x) * (q.y - p.y)) / 2.0;
+        }
+    }
+    EXPECT_NEAR(area, 600.0 * 200.0 - (ix1 - ix0) * (iy1 - iy0), 1e-3) << "only the border strips are covered";
 }
 
 }  // namespace
