@@ -727,11 +727,12 @@ def car_template():
             {"type": "CarEngineSound", "topSpeed": 28, "volume": 0.55, "brakeClip": "sounds/brake.wav",
              "clips": ["sounds/engine_rev%d.wav" % i for i in range(4)]},
             {"type": "MinimapMarker", "color": PLAYER_DOT, "size": 6}]},
-        {"id": 2, "name": "Body", "parent": 1, "components": [
+        # Body and wheels on the player's layer, like the root: the minimap shows the car by its dot.
+        {"id": 2, "name": "Body", "parent": 1, "layer": PLAYER_LAYER, "components": [
             {"type": "MeshRenderer", "mesh": FORMS + "Car.gltf#Body", "materialAssets": materials_of(body, FORMS + "Car.gltf")}]},
     ]
     for i, (name, pos) in enumerate(WHEELS):
-        car.append({"id": 3 + i, "name": name, "parent": 1, "position": list(pos), "components": [
+        car.append({"id": 3 + i, "name": name, "parent": 1, "layer": PLAYER_LAYER, "position": list(pos), "components": [
             {"type": "MeshRenderer", "mesh": FORMS + "Car.gltf#Wheel", "materialAssets": materials_of(wheel, FORMS + "Car.gltf")}]})
     # The car's blast: a fireball, sparks and smoke with the bang, shown when the car dies.
     car.append({"id": 7, "name": "Blast", "parent": 1, "active": False, "components": [
@@ -763,7 +764,9 @@ def dino_template():
              "damageSound": "sounds/player_hurt.wav"},
             {"type": "WaterCollision", "coin": "sounds/coin.wav", "hp": "sounds/health_pack.wav"},
             {"type": "MinimapMarker", "color": PLAYER_DOT, "size": 6}]},
-        {"id": 2, "name": "DinoModel", "parent": 1, "components": [{"type": "ModelInstance", "model": FORMS + "Dino.gltf"}]},
+        # On the player's layer (the model's parts take it), which the minimap leaves to the dino's dot.
+        {"id": 2, "name": "DinoModel", "parent": 1, "layer": PLAYER_LAYER,
+         "components": [{"type": "ModelInstance", "model": FORMS + "Dino.gltf"}]},
         # The head-butt: a trigger at the horn, live only in the attack's hit window, burning what it meets.
         {"id": 3, "name": "HornHit", "parent": 1, "active": False, "position": [0, 1.1, 2.3], "components": [
             {"type": "SphereCollider", "isTrigger": True, "radius": 0.9}, {"type": "FireDamage", "damage": 60}]},
@@ -992,13 +995,14 @@ def write_scene():
         {"id": 5050, "name": "RobotToCar", "template": TEMPLATES + "RobotToCar.json", "active": False},
         {"id": 5060, "name": "RobotToDino", "template": TEMPLATES + "RobotToDino.json", "active": False},
         # The minimap: a square in the top-right corner, looking down from 90 m on the current form.
-        # It leaves out the enemies' and enemy vehicles' models (layers 10 and 11), which their dots
-        # cover: a few pixels each that cost as many triangles as the rest of the map. From 90 m up
-        # the sun's shadow map would hold nothing on the ground, so the map draws none.
+        # It leaves out the player's forms' models (layer 9) and the enemies' and enemy vehicles'
+        # (layers 10 and 11), which their dots cover: a few pixels each that cost as many triangles
+        # and draws as the rest of the map. From 90 m up the sun's shadow map would hold nothing on
+        # the ground, so the map draws none.
         {"id": 5070, "name": "Minimap", "components": [
             {"type": "Camera", "fieldOfView": 40, "nearClipPlane": 5, "farClipPlane": 200, "depth": 10,
              "backgroundColor": [0.1, 0.14, 0.18, 1], "rect": [0.015, 0.42, 0.18, 0.32],
-             "cullingMask": -1 & ~(1 << 10 | 1 << 11), "shadows": False},
+             "cullingMask": -1 & ~(1 << PLAYER_LAYER | 1 << 10 | 1 << 11), "shadows": False},
             {"type": "Minimap", "height": 90, "rotateWithTarget": True,
              **({"target": robot["id"]} if robot else {})}]},
     ]

@@ -160,10 +160,12 @@ def robot_rig(ids, scene):
     ])
     objs = [
         player,
-        obj(ids["RobotModel"], "RobotModel", ids["Player"], components=[
+        # The model, gun and sword on the player's layer, which the minimap leaves out: from 90 m up
+        # the robot is a few pixels under its own dot, and its 38 parts would cost the map as many draws.
+        obj(ids["RobotModel"], "RobotModel", ids["Player"], layer=PLAYER_LAYER, components=[
             {"type": "PlayerRobotModel", "Models": ["models/robots/Robot%d.gltf" % i for i in range(ROBOTS)]},
             {"type": "ModelInstance", "model": "models/robots/Robot0.gltf"}]),
-        obj(ids["Gun"], "Gun", ids["RobotModel"], active=False, position=gun_local, rotation=[0, -90, 0],
+        obj(ids["Gun"], "Gun", ids["RobotModel"], active=False, layer=PLAYER_LAYER, position=gun_local, rotation=[0, -90, 0],
             components=[{"type": "BoneAttachment", "bone": "Chest", "searchRoot": ids["RobotModel"]},
                         {"type": "ModelInstance", "model": "models/robots/Gun.gltf"},
                         {"type": "TrailRenderer", "emitting": False, "time": 0.2, "startWidth": 0.05,
@@ -181,7 +183,7 @@ def robot_rig(ids, scene):
              "startSpeed": 2, "startSize": 0.35, "startColor": "#ffc040", "maxParticles": 16,
              "emission": {"rateOverTime": 40}, "shape": {"shape": "Cone", "angle": 20},
              "materialAsset": "models/robots/Gun.gltf#Glow", "castShadows": False}]),
-        obj(ids["Sword"], "Sword", ids["RobotModel"], active=False, position=[0, -0.06, 0.03], rotation=[90, 0, 0],
+        obj(ids["Sword"], "Sword", ids["RobotModel"], active=False, layer=PLAYER_LAYER, position=[0, -0.06, 0.03], rotation=[90, 0, 0],
             components=[{"type": "BoneAttachment", "bone": "Hand.R", "searchRoot": ids["RobotModel"]},
                         {"type": "ModelInstance", "model": "models/robots/Sword.gltf"}]),
         obj(ids["AimDummy"], "AimDummy", ids["Player"], position=[0, 1.6, 0]),
