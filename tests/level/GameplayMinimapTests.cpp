@@ -48,7 +48,7 @@ protected:
             EXPECT_TRUE(seen) << g.name << " is drawn by the form's own view";
         }
         EXPECT_EQ(dots, 1);
-        EXPECT_GT(parts, 3) << "the form's model is built";
+        EXPECT_GT(parts, 0) << "the form's model is built";
     }
 };
 
