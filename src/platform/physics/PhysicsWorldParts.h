@@ -8,6 +8,7 @@
 #include "platform/physics/BulletStepWorld.h"
 #include "platform/physics/IslandSolver.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TreeBroadphase.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ inline bool IsDynamic(const btCollisionObject* o) { return !o->isStaticOrKinemat
 struct PhysicsWorld::BulletParts {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    TreeBroadphase broadphase;
     IslandSolver solver;
     BulletStepWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape empty;  // the shape of a body that has no solid collider
