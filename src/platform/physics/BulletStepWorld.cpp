@@ -1,10 +1,12 @@
 #include "platform/physics/BulletStepWorld.h"
 
 #include <cstring>
+#include <new>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include "platform/core/WorkerPool.h"
+#include "platform/physics/IslandManager.h"
 #include "platform/physics/IslandSolver.h"
 
 namespace engine {
@@ -20,7 +22,14 @@ constexpr int kIslandChunk = 4;     // solver items per piece
 
 BulletStepWorld::BulletStepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, IslandSolver* solver,
                                  btCollisionConfiguration* config)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {}
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // Bullet's island manager gives way to one that skips static objects; the world still owns it
+    // and frees it as Bullet allocated its own.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    islandManager_ = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager();
+    m_islandManager = islandManager_;
+}
 
 BulletStepWorld::~BulletStepWorld() = default;
 
@@ -44,6 +53,7 @@ WorkerPool* BulletStepWorld::Pool() {
 
 void BulletStepWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    islandManager_->Added(o);
     // A kinematic body carries the static flag too (its mass is zero) and still moves.
     if (!o->isStaticObject() || o->isKinematicObject()) moving_.push_back(o);
     if (btRigidBody::upcast(o) && o->getUserIndex3() < 0) {
@@ -60,6 +70,7 @@ void BulletStepWorld::addCollisionObject(btCollisionObject* o, int group, int ma
 }
 
 void BulletStepWorld::Forget(btCollisionObject* o) {
+    islandManager_->Removed(o);
     // Bullet may remove a body through both removal paths: the slot is released once.
     if (const int slot = o->getUserIndex3(); slot >= 0 && btRigidBody::upcast(o)) {
         rests_[slot].valid = false;

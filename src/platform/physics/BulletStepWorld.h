@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class IslandManager;
 class IslandSolver;
 class WorkerPool;
 
@@ -45,6 +46,7 @@ public:
     void ContactTest(btCollisionObject* probe, ContactResultCallback& cb);
 
     int movingCount() const { return moving_.size(); }
+    IslandManager& islandManager() const { return *islandManager_; }
 
 protected:
     void saveKinematicState(btScalar dt) override;
@@ -85,6 +87,7 @@ private:
     // Every object added that is not purely static: dynamic and kinematic bodies, and shapes that
     // follow a body. Static objects are moved only by PhysicsWorld, which updates their bounds itself.
     btAlignedObjectArray<btCollisionObject*> moving_;
+    IslandManager* islandManager_ = nullptr;  // owned by Bullet's world, as its own manager was
     btAlignedObjectArray<const btDbvtNode*> walk_;
     btAlignedObjectArray<btCollisionObject*> untouched_;  // awake bodies of islands without contacts
     btAlignedObjectArray<Rest> rests_;
