@@ -215,7 +215,7 @@ bool SameBits(const T& a, const T& b) {
 
 void BulletStepWorld::predictUnconstraintMotion(btScalar dt) {
     // Bullet's own pass (damping, then the pose the body would reach unhindered, into its
-    // interpolation pose), for every body that is not static or kinematic. Each body reads and
+    // interpolation pose; only the place for a ball), for every body that is not static or kinematic. Each body reads and
     // writes only itself and its own rest record, so the bodies are shared out among the threads.
     const int count = m_nonStaticRigidBodies.size();
     auto predict = [this, dt](int begin, int end, int) {
@@ -238,7 +238,13 @@ void BulletStepWorld::Predict(btRigidBody* b, btScalar dt) {
         SameBits(rest->predicted, b->getInterpolationWorldTransform()))
         return;
     ApplyDamping(*b, rest, dt);
-    b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+    if (PredictsPlaceOnly(*b)) {
+        // Bullet's predicted place, without the turn: see PredictsPlaceOnly.
+        btTransform& predicted = b->getInterpolationWorldTransform();
+        predicted.setOrigin(b->getWorldTransform().getOrigin() + b->getLinearVelocity() * dt);
+    } else {
+        b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+    }
     if (!rest) return;
     rest->valid = still;
     if (!still) return;
@@ -246,6 +252,15 @@ void BulletStepWorld::Predict(btRigidBody* b, btScalar dt) {
     rest->linear = b->getLinearVelocity();
     rest->angular = b->getAngularVelocity();
     rest->predicted = b->getInterpolationWorldTransform();
+}
+
+bool BulletStepWorld::PredictsPlaceOnly(const btRigidBody& b) {
+    // Within a step, the predicted pose is read for the body's broadphase bounds (they cover where
+    // it is and where it would go) and, with continuous collision, for its sweep; integration
+    // then overwrites it with the pose the body reaches. A sphere's bounds do not turn with it, so
+    // for a ball without continuous collision the predicted turn (a sine, a cosine and two
+    // conversions between matrix and quaternion per body and step) is never read.
+    return b.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE && b.getCcdSquareMotionThreshold() == 0.f;
 }
 
 void BulletStepWorld::ApplyDamping(btRigidBody& b, Rest* rest, btScalar dt) {

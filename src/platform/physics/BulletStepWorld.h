@@ -2,7 +2,8 @@
 // the objects that can move. A level's static boxes (thousands) sit still between steps, so the
 // bounds update, the kinematic-state save and the predictive-contact pass skip them; a sleeping body
 // that nothing touched since its last prediction keeps that prediction instead of being predicted to
-// the same pose again, and damping reuses its factors while the damping and step length stay; bodies
+// the same pose again, a ball's prediction (read only for its bounds) is its place without its turn,
+// and damping reuses its factors while the damping and step length stay; bodies
 // touching nothing (falling, thrown) go through the solver together instead of one solver run each.
 // Islands share no dynamic body, so they can be solved side by side on a few threads (when asked
 // for), one solver each, and the motion prediction and integration of bodies split the same way:
@@ -76,6 +77,7 @@ private:
     };
     void ApplyDamping(btRigidBody& b, Rest* rest, btScalar dt);
     void Predict(btRigidBody* b, btScalar dt);
+    static bool PredictsPlaceOnly(const btRigidBody& b);
     WorkerPool* Pool();
     bool TouchesShared(btPersistentManifold** manifolds, int count) const;
     void Solve(const Island& island, IslandSolver& solver, const btContactSolverInfo& info);
