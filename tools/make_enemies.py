@@ -453,7 +453,7 @@ def wheels(g, parent, rubber, hub, xs, zs, radius=0.42, width=0.3, y=0.42):
 
 
 def enemy_car():
-    g = Gltf()
+    g = Gltf(skinned=True)  # body and wheels in 5 draws a view for all enemy cars instead of 12
     body = g.material("EnemyCarBody", [0.2, 0.06, 0.28, 1])
     black = g.material("EnemyCarBlack", GUNMETAL)
     rubber = g.material("EnemyCarTyre", RUBBER)
@@ -527,7 +527,7 @@ TRAFFIC_PAINT = {"Taxi": [0.95, 0.72, 0.08, 1], "Blue": [0.12, 0.3, 0.7, 1], "Wh
 
 
 def traffic_car(name, paint):
-    g = Gltf()
+    g = Gltf(skinned=True)  # body and wheels in one draw per material for all cars of a paint
     body = g.material("Traffic" + name, paint)
     glass = g.material("TrafficGlass", GLASS)
     rubber = g.material("TrafficTyre", RUBBER)

@@ -81,11 +81,13 @@ TEST_F(EnemyModels, TheEnemyRobotsClipsMoveEveryPartTheyName) {
     EXPECT_GT(channels, 20);
 }
 
-// The crowd's robots and heavies are drawn as one mesh each (one draw per material for all of
-// them): bound where their parts stand, so at rest the mesh is the authored model, every corner
-// riding one node at full weight as a rigid part would.
-TEST_F(EnemyModels, TheRobotAndTheHeavyAreOneMeshBoundWhereTheirPartsStand) {
-    for (const char* path : {"models/enemies/EnemyRobot.gltf", "models/enemies/EnemyHeavy.gltf"}) {
+// The crowd's robots, heavies and cars and the traffic are drawn as one mesh each (one draw per
+// material for all of a kind): bound where their parts stand, so at rest the mesh is the authored
+// model, every corner riding one node (a limb, a wheel) at full weight as a rigid part would.
+TEST_F(EnemyModels, TheCrowdsModelsAreOneMeshBoundWhereTheirPartsStand) {
+    for (const char* path : {"models/enemies/EnemyRobot.gltf", "models/enemies/EnemyHeavy.gltf",
+                             "models/enemies/EnemyCar.gltf", "models/enemies/TrafficTaxi.gltf",
+                             "models/enemies/TrafficBlue.gltf", "models/enemies/TrafficWhite.gltf"}) {
         SCOPED_TRACE(path);
         auto model = Assets::Load<Model>(path);
         GameObject* enemy = model->Instantiate(scene());
