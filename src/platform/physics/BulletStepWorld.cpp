@@ -102,7 +102,42 @@ void BulletStepWorld::updateAabbs() {
         return;
     }
     for (int i = 0; i < moving_.size(); ++i)
-        if (moving_[i]->isActive()) updateSingleAabb(moving_[i]);
+        if (moving_[i]->isActive()) UpdateBounds(moving_[i]);
+}
+
+void BulletStepWorld::UpdateBounds(btCollisionObject* o) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        updateSingleAabb(o);
+        return;
+    }
+    // Bullet's bounds of a ball, the same sums in the same order, without the virtual calls of its
+    // general path (the shape's bounds twice, each asking the margin three times): the ball at its
+    // pose and, for a dynamic body under continuous collision detection, at its predicted pose,
+    // each grown by the contact breaking threshold.
+    const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+    const btVector3 extent(r, r, r);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3& at = o->getWorldTransform().getOrigin();
+    btVector3 lo = at - extent, hi = at + extent;
+    lo -= threshold;
+    hi += threshold;
+    if (getDispatchInfo().m_useContinuous && o->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !o->isStaticOrKinematicObject()) {
+        const btVector3& next = o->getInterpolationWorldTransform().getOrigin();
+        btVector3 lo2 = next - extent, hi2 = next + extent;
+        lo2 -= threshold;
+        hi2 += threshold;
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    // Bounds too large to be a moving ball (a body flung to infinity): Bullet's path takes the
+    // body out of the simulation and says so.
+    if (!o->isStaticObject() && !((hi - lo).length2() < btScalar(1e12))) {
+        updateSingleAabb(o);
+        return;
+    }
+    getBroadphase()->setAabb(o->getBroadphaseHandle(), lo, hi, getDispatcher());
 }
 
 namespace {

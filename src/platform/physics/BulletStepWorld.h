@@ -77,6 +77,7 @@ private:
     };
     void ApplyDamping(btRigidBody& b, Rest* rest, btScalar dt);
     void Predict(btRigidBody* b, btScalar dt);
+    void UpdateBounds(btCollisionObject* o);
     static bool PredictsPlaceOnly(const btRigidBody& b);
     WorkerPool* Pool();
     bool TouchesShared(btPersistentManifold** manifolds, int count) const;

@@ -2,9 +2,12 @@
 // that game code moves between steps: free bodies fall and turn as gravity, forces and torques say
 // while others in the same step lie on the floor; a sleeping body moved, pushed or turned by code
 // goes on from there; a moved static collider is met (by bodies, rays, triggers and ignored pairs)
-// only where it now is.
+// only where it now is; a ball's broadphase bounds are the ones Bullet's own update computes.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "PhysicsTestScene.h"
 
@@ -125,6 +128,43 @@ TEST_F(StepTest, StaticColliderMovedBetweenStepsIsMetOnlyWhereItNowIs) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Ghost collide Platform"), 0);
     EXPECT_GE(std::count(calls.begin(), calls.end(), "NewPlace collide Platform"), 1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "OldPlace collide Platform"), 0);
+}
+
+// The step files each ball under bounds it works out itself; Bullet's general update, run on the
+// same poses, must find the very same bits: for balls falling (their predicted place widens the
+// bounds), resting on the floor, under continuous collision, kinematic and scaled.
+TEST_F(StepTest, BallBoundsAreTheOnesBulletsOwnUpdateComputes) {
+    Floor();
+    std::vector<SphereCollider*> balls;
+    for (int i = 0; i < 6; ++i) balls.push_back(Ball("Ball", {i * 2.f, 0.5f + 3.f * float(i % 2), 0}, 0.5f));
+    BodyOf(balls[1])->SetVelocity({4, -20, 1});
+    BodyOf(balls[2])->collisionDetectionMode = CollisionDetectionMode::Continuous;
+    BodyOf(balls[2])->SetVelocity({0, -30, 0});
+    BodyOf(balls[3])->isKinematic = true;
+    balls[4]->transform().SetLocalScale({2, 2, 2});
+    Step(3);
+    // Mid-step poses: the place each ball was at and the place it was predicted to reach.
+    for (SphereCollider* c : balls) {
+        btCollisionObject* o = PhysicsWorld::BulletObjectOf(*c);
+        if (auto* b = btRigidBody::upcast(o); b && !b->isKinematicObject())
+            b->predictIntegratedTransform(0.02f, b->getInterpolationWorldTransform());
+    }
+    btCollisionWorld& w = world().bullet();
+    w.updateAabbs();  // the step's own bounds
+    int checked = 0;
+    for (SphereCollider* c : balls) {
+        btCollisionObject* o = PhysicsWorld::BulletObjectOf(*c);
+        ASSERT_TRUE(o && o->getBroadphaseHandle());
+        const btBroadphaseProxy* p = o->getBroadphaseHandle();
+        const btVector3 lo = p->m_aabbMin, hi = p->m_aabbMax;
+        w.updateSingleAabb(o);
+        EXPECT_EQ(std::memcmp(&lo, &p->m_aabbMin, sizeof lo), 0) << c->gameObject().name << " " << checked;
+        EXPECT_EQ(std::memcmp(&hi, &p->m_aabbMax, sizeof hi), 0) << c->gameObject().name << " " << checked;
+        ++checked;
+    }
+    // The falling ball's bounds reach below the ball: they cover where it goes this step.
+    const btBroadphaseProxy* falling = PhysicsWorld::BulletObjectOf(*balls[1])->getBroadphaseHandle();
+    EXPECT_LT(falling->m_aabbMin.y(), balls[1]->transform().position().y - 0.5f - 0.1f);
 }
 
 }  // namespace
