@@ -104,6 +104,11 @@ struct RenderService::Gpu {
     Matrix4 lightViewProj{1.f};
     const RenderSettings* settings = nullptr;
     const Material* boundMaterial = nullptr;
+    // Draws start their instances at an offset of the instance buffers (GL 4.2 or
+    // ARB/EXT_base_instance): the vertex arrays keep their pointers, so a draw changes no vertex
+    // state of its own, which software GL would validate again at every draw. Without it each draw
+    // points the instance attributes at its own rows.
+    bool baseInstance = false;
 };
 
 RenderService::RenderService() : gpu_(std::make_unique<Gpu>()) {
@@ -206,6 +211,8 @@ bool RenderService::Init() {
     g.skySunDir = glGetUniformLocation(g.sky, "uSunDir");
     g.skySunColor = glGetUniformLocation(g.sky, "uSunColor");
     glGenVertexArrays(1, &g.skyVao);
+    g.baseInstance = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance")
+                                           : epoxy_has_gl_extension("GL_EXT_base_instance");
     // Texture units: 0 the material's, 1 the shadow map, 2 the joint palette.
     for (int skinned = 0; skinned < 2; ++skinned)
         for (int shadowed = 0; shadowed < 2; ++shadowed) {
@@ -587,6 +594,7 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
     const Material* bound = nullptr;
     float boundShadow = -1.f;
     int program = -1;  // skinned (1) or rigid (0), plus 2 when shadowed
+    GLuint boundVao = 0;
     for (size_t i = 0; i < items.size();) {
         size_t j = i + 1;
         while (j < items.size() && items[j].key == items[i].key && !items[i].material->transparent) ++j;
@@ -614,17 +622,26 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         }
         unsigned meshId = unsigned((it.key >> 12) & 0xFFFFF);
         Gpu::MeshEntry& e = g.meshes[meshId];
-        glBindVertexArray(e.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        for (int c = 0; c < 4; ++c)
-            glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4), (void*)(i * sizeof(Matrix4) + size_t(c) * 16));
-        if (skinned) {
-            glBindBuffer(GL_ARRAY_BUFFER, g.paletteVbo);
-            glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, 4, (void*)(i * sizeof(float)));
+        if (e.vao != boundVao) {  // sub-meshes and materials of one mesh share its vertex array
+            glBindVertexArray(e.vao);
+            boundVao = e.vao;
         }
         const Mesh::SubMesh& sm = it.mesh->subMeshes[size_t(it.subMesh)];
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
-                                (void*)(size_t(sm.firstIndex) * 4), GLsizei(j - i));
+        if (g.baseInstance) {
+            glDrawElementsInstancedBaseInstance(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
+                                                (void*)(size_t(sm.firstIndex) * 4), GLsizei(j - i), GLuint(i));
+        } else {
+            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+            for (int c = 0; c < 4; ++c)
+                glVertexAttribPointer(GLuint(3 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                      (void*)(i * sizeof(Matrix4) + size_t(c) * 16));
+            if (skinned) {
+                glBindBuffer(GL_ARRAY_BUFFER, g.paletteVbo);
+                glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, 4, (void*)(i * sizeof(float)));
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
+                                    (void*)(size_t(sm.firstIndex) * 4), GLsizei(j - i));
+        }
         ++stats_.drawCalls;
         if (shadowPass) ++stats_.shadowDrawCalls;
         if (skinned) ++stats_.skinnedDrawCalls;
