@@ -94,7 +94,11 @@ float Shadow() {
 }
 #endif
 void main() {
+#ifdef UNTEXTURED
+    vec4 base = uColor;
+#else
     vec4 base = texture(uMainTex, vUv) * uColor;
+#endif
     vec3 rgb = base.rgb;
     if (uLit > 0.5) {
         vec3 n = normalize(vNormal);

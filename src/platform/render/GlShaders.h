@@ -7,10 +7,12 @@
 namespace engine::gl {
 
 // Lit or unlit surfaces of meshes: instanced model matrices, one directional light with a shadow
-// map, ambient light, linear fog, sRGB output. Built a second time with kSkinned for skinned meshes
-// (the shadow pair too): four joints per vertex from the joint palette texture. Built with
-// kUnshadowed (alone or after kSkinned) for surfaces no shadow can reach: the same light without
-// the shadow map's lookup, which software GL would pay for in every pixel.
+// map, ambient light, linear fog, sRGB output. Built with kSkinned for skinned meshes (the shadow
+// pair too): four joints per vertex from the joint palette texture. Built with kUnshadowed for
+// surfaces no shadow can reach: the same light without the shadow map's lookup, which software GL
+// would pay for in every pixel. Built with kUntextured for materials without a main texture: their
+// colour alone, without sampling the white texel that stands in for the texture (the same colour,
+// a filtered texture fetch fewer per pixel). The defines combine, one after the other.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 // Depth only, from the light (shadow map).
@@ -26,7 +28,7 @@ extern const char* const kEffectFragment;
 
 inline constexpr const char* kSkinned = "#define SKINNED 1\n";
 inline constexpr const char* kUnshadowed = "#define UNSHADOWED 1\n";
-inline constexpr const char* kSkinnedUnshadowed = "#define SKINNED 1\n#define UNSHADOWED 1\n";
+inline constexpr const char* kUntextured = "#define UNTEXTURED 1\n";
 
 // Compiles and links a program; returns 0 and fills `log` on failure. Attribute locations are fixed
 // in the sources with layout qualifiers. `defines` (lines of #define) go after the version line.

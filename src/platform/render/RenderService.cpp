@@ -22,6 +22,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Texture2D.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace engine {
@@ -57,15 +58,23 @@ struct Uniforms {
         shadowStrength, lit, fogColor, fog, jointPalette;
 };
 
+constexpr int kSurfaceVariants = 8;  // skinned (4) | shadowed (2) | textured (1)
+
+// A material draws its main texture when it has one with pixels; otherwise its colour alone.
+bool HasTexture(const Material& m) {
+    const std::shared_ptr<Texture2D>& t = m.mainTexture();
+    return t && t->width() > 0 && t->height() > 0;
+}
 constexpr int kPaletteRow = 256;  // joints per row of the palette texture (4 texels each)
 const Matrix4 kIdentity(1.f);     // skinned instances: the joints carry them into the world
 
 }  // namespace
 
 struct RenderService::Gpu {
-    // Surface programs by [skinned][shadowed]: the unshadowed ones skip the shadow map's lookup.
-    GLuint surfaces[2][2] = {};
-    Uniforms surfaceUniforms[2][2] = {};
+    // Surface programs by [skinned][shadowed][textured]: the unshadowed ones skip the shadow map's
+    // lookup, the untextured ones the main texture's.
+    GLuint surfaces[2][2][2] = {};
+    Uniforms surfaceUniforms[2][2][2] = {};
     GLuint shadow = 0, effect = 0, skinnedShadow = 0;
     Uniforms eu{};
     const Uniforms* current = nullptr;  // of the surface program in use
@@ -148,8 +157,9 @@ void RenderService::ReleaseGl() {
     glDeleteBuffers(1, &g.instanceVbo);
     glDeleteBuffers(1, &g.effectVbo);
     glDeleteVertexArrays(1, &g.effectVao);
-    for (auto& row : g.surfaces)
-        for (GLuint p : row) glDeleteProgram(p);
+    for (auto& bySkin : g.surfaces)
+        for (auto& byShadow : bySkin)
+            for (GLuint p : byShadow) glDeleteProgram(p);
     glDeleteProgram(g.shadow);
     glDeleteProgram(g.skinnedShadow);
     glDeleteTextures(1, &g.paletteTex);
@@ -164,14 +174,15 @@ bool RenderService::Init() {
     initTried_ = true;
     Gpu& g = *gpu_;
     std::string log;
-    const char* surfaceDefines[2][2] = {{gl::kUnshadowed, nullptr}, {gl::kSkinnedUnshadowed, gl::kSkinned}};
     bool surfacesBuilt = true;
-    for (int skinned = 0; skinned < 2; ++skinned)
-        for (int shadowed = 0; shadowed < 2; ++shadowed) {
-            GLuint& p = g.surfaces[skinned][shadowed];
-            p = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log, surfaceDefines[skinned][shadowed]);
-            surfacesBuilt = surfacesBuilt && p;
-        }
+    for (int v = 0; v < kSurfaceVariants; ++v) {
+        const bool skinned = v & 4, shadowed = v & 2, textured = v & 1;
+        const std::string defines = std::string(skinned ? gl::kSkinned : "") + (shadowed ? "" : gl::kUnshadowed) +
+                                    (textured ? "" : gl::kUntextured);
+        GLuint& p = g.surfaces[skinned][shadowed][textured];
+        p = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log, defines.c_str());
+        surfacesBuilt = surfacesBuilt && p;
+    }
     g.shadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log);
     g.effect = gl::BuildProgram(gl::kEffectVertex, gl::kEffectFragment, &log);
     g.skinnedShadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log, gl::kSkinned);
@@ -196,9 +207,8 @@ bool RenderService::Init() {
         u.fog = glGetUniformLocation(p, "uFog");
         u.jointPalette = glGetUniformLocation(p, "uJointPalette");
     };
-    for (int skinned = 0; skinned < 2; ++skinned)
-        for (int shadowed = 0; shadowed < 2; ++shadowed)
-            locate(g.surfaces[skinned][shadowed], g.surfaceUniforms[skinned][shadowed]);
+    for (int v = 0; v < kSurfaceVariants; ++v)
+        locate(g.surfaces[v >> 2][(v >> 1) & 1][v & 1], g.surfaceUniforms[v >> 2][(v >> 1) & 1][v & 1]);
     locate(g.effect, g.eu);
     g.shadowViewProj = glGetUniformLocation(g.shadow, "uLightViewProj");
     g.skinnedShadowViewProj = glGetUniformLocation(g.skinnedShadow, "uLightViewProj");
@@ -214,14 +224,13 @@ bool RenderService::Init() {
     g.baseInstance = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance")
                                            : epoxy_has_gl_extension("GL_EXT_base_instance");
     // Texture units: 0 the material's, 1 the shadow map, 2 the joint palette.
-    for (int skinned = 0; skinned < 2; ++skinned)
-        for (int shadowed = 0; shadowed < 2; ++shadowed) {
-            const Uniforms& u = g.surfaceUniforms[skinned][shadowed];
-            glUseProgram(g.surfaces[skinned][shadowed]);
-            glUniform1i(u.mainTex, 0);
-            if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 1);
-            if (u.jointPalette >= 0) glUniform1i(u.jointPalette, 2);
-        }
+    for (int v = 0; v < kSurfaceVariants; ++v) {
+        const Uniforms& u = g.surfaceUniforms[v >> 2][(v >> 1) & 1][v & 1];
+        glUseProgram(g.surfaces[v >> 2][(v >> 1) & 1][v & 1]);
+        if (u.mainTex >= 0) glUniform1i(u.mainTex, 0);
+        if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 1);
+        if (u.jointPalette >= 0) glUniform1i(u.jointPalette, 2);
+    }
     glUseProgram(g.skinnedShadow);
     glUniform1i(g.skinnedShadowPalette, 2);
     glUseProgram(g.effect);
@@ -500,12 +509,12 @@ void RenderService::FillJointPalette() {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void RenderService::UseSurfaceProgram(bool skinned, bool shadowed) {
+void RenderService::UseSurfaceProgram(bool skinned, bool shadowed, bool textured) {
     Gpu& g = *gpu_;
-    const Uniforms* u = &g.surfaceUniforms[skinned][shadowed];
+    const Uniforms* u = &g.surfaceUniforms[skinned][shadowed][textured];
     if (g.current == u) return;
     g.current = u;
-    glUseProgram(g.surfaces[skinned][shadowed]);
+    glUseProgram(g.surfaces[skinned][shadowed][textured]);
 }
 
 void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters) {
@@ -559,7 +568,8 @@ void RenderService::BindMaterial(const Material& m, bool effect) {
     Gpu& g = *gpu_;
     const Uniforms& u = effect ? g.eu : *g.current;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture()));
+    // Untextured surface programs sample nothing; effects stand the white texel in for a texture.
+    if (effect || HasTexture(m)) glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture()));
     Vector4 c = Linear(m.color);
     glUniform4f(u.color, c.x, c.y, c.z, c.w);
     if (!effect) glUniform1f(u.lit, m.lit ? 1.f : 0.f);
@@ -593,7 +603,7 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
     }
     const Material* bound = nullptr;
     float boundShadow = -1.f;
-    int program = -1;  // skinned (1) or rigid (0), plus 2 when shadowed
+    int program = -1;  // skinned (4) or rigid (0), plus 2 when shadowed, plus 1 when textured
     GLuint boundVao = 0;
     for (size_t i = 0; i < items.size();) {
         size_t j = i + 1;
@@ -601,11 +611,12 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         const DrawItem& it = items[i];
         const bool skinned = it.palette >= 0.f;
         const bool shadowed = !shadowPass && it.receiveShadows && g.lightShadow > 0.f;
-        if (int(skinned) + (shadowed ? 2 : 0) != program) {
+        const bool textured = !shadowPass && HasTexture(*it.material);
+        if ((skinned ? 4 : 0) + (shadowed ? 2 : 0) + (textured ? 1 : 0) != program) {
             // Uniforms belong to a program: a switch sends the material and shadow ones again.
-            program = int(skinned) + (shadowed ? 2 : 0);
+            program = (skinned ? 4 : 0) + (shadowed ? 2 : 0) + (textured ? 1 : 0);
             if (shadowPass) glUseProgram(skinned ? g.skinnedShadow : g.shadow);
-            else UseSurfaceProgram(skinned, shadowed);
+            else UseSurfaceProgram(skinned, shadowed, textured);
             bound = nullptr;
             boundShadow = -1.f;
         }
@@ -646,6 +657,7 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         if (shadowPass) ++stats_.shadowDrawCalls;
         if (skinned) ++stats_.skinnedDrawCalls;
         if (shadowed) ++stats_.shadowedDrawCalls;
+        if (!shadowPass && !textured) ++stats_.untexturedDrawCalls;
         stats_.triangles += (long long)(sm.indexCount / 3) * (long long)(j - i);
         i = j;
     }
@@ -746,9 +758,9 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     Vector4 amb = Linear(rs.ambientLight), fog = Linear(rs.fogColor);
-    for (int variant = 0; variant < 4; ++variant) {  // ends on the rigid shadowed program
+    for (int v = kSurfaceVariants - 1; v >= 0; --v) {
         g.current = nullptr;
-        UseSurfaceProgram(variant < 2, variant % 2 == 1);
+        UseSurfaceProgram(v & 4, v & 2, v & 1);
         const Uniforms& u = *g.current;
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));

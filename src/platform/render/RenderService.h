@@ -61,6 +61,7 @@ public:
         long long triangles = 0;
         int skinnedDrawCalls = 0; // of drawCalls: instanced draws of skinned meshes (both passes)
         int shadowedDrawCalls = 0; // of drawCalls: surface draws that sample the shadow map
+        int untexturedDrawCalls = 0; // of drawCalls: surface draws of materials without a texture (none sampled)
     };
     const FrameStats& lastFrame() const { return stats_; }
     // Deletes the GL objects while their context still exists (the window closing); the next
@@ -100,7 +101,7 @@ private:
     unsigned TextureId(const std::shared_ptr<Texture2D>& t);
     void BindMaterial(const Material& m, bool effect);
     void FillJointPalette();
-    void UseSurfaceProgram(bool skinned, bool shadowed);
+    void UseSurfaceProgram(bool skinned, bool shadowed, bool textured);
     void PruneCaches();
 
     std::unique_ptr<Gpu> gpu_;

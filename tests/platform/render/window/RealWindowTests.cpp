@@ -316,6 +316,51 @@ TEST_F(RealWindow, SurfacesOutsideTheShadowBoxSkipTheShadowMapAndLookTheSame) {
     renderer_->skipShadowOutsideBox = true;
 }
 
+TEST_F(RealWindow, AMaterialWithoutATextureDrawsTheSameAsOverAWhiteTexture) {
+    // An orange box in front of the robot, inside the shadow box, lit and fogged like the rest.
+    Scene& s = *engine_->scenes().activeScene();
+    GameObject* box = s.CreateObject("Orange Box");
+    box->transform().SetPosition({-1.2f, 0.5f, -3.f});
+    auto* r = box->AddComponent<MeshRenderer>();
+    r->mesh = Primitives::Box();
+    auto paint = std::make_shared<Material>("Paint");
+    paint->color = {0.9f, 0.45f, 0.1f, 1.f};
+    r->SetSharedMaterial(paint);
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    struct Drawn {
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        int untextured = 0;
+    };
+    auto draw = [&] {
+        Drawn d;
+        renderer_->Render();
+        EXPECT_TRUE(renderer_->ReadPixels(d.rgba, d.w, d.h));
+        d.untextured = renderer_->lastFrame().untexturedDrawCalls;
+        return d;
+    };
+    const Drawn bare = draw();
+    paint->SetMainTexture(std::make_shared<Texture2D>(2, 2, Color::White()));
+    const Drawn overWhite = draw();
+    // Only the box changed programs; what it shows did not.
+    EXPECT_EQ(bare.untextured, overWhite.untextured + 1);
+    ASSERT_EQ(bare.rgba.size(), overWhite.rgba.size());
+    ASSERT_GT(bare.rgba.size(), 0u);
+    size_t differing = 0;
+    for (size_t i = 0; i < bare.rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(bare.rgba[i + c]) - int(overWhite.rgba[i + c])) > 1) {
+                ++differing;
+                break;
+            }
+    EXPECT_EQ(differing, 0u);
+    Camera* cam = Camera::main();
+    Rgb seen = At(bare.rgba, bare.w, bare.h, cam->WorldToScreenPoint({-1.2f, 0.5f, -3.5f}));
+    EXPECT_GT(seen.r, seen.g + 40) << seen.r << "," << seen.g << "," << seen.b;
+    EXPECT_GT(seen.g, seen.b + 20) << seen.r << "," << seen.g << "," << seen.b;
+}
+
 TEST_F(RealWindow, TheLowestQualityLevelDrawsNoShadowMap) {
     QualitySettings::SetQualityLevel(0);
     engine_->Frame(1.f / 60.f);
