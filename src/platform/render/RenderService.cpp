@@ -610,11 +610,11 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         while (j < items.size() && items[j].key == items[i].key && !items[i].material->transparent) ++j;
         const DrawItem& it = items[i];
         const bool skinned = it.palette >= 0.f;
-        const bool shadowed = !shadowPass && it.receiveShadows && g.lightShadow > 0.f;
-        const bool textured = !shadowPass && HasTexture(*it.material);
-        if ((skinned ? 4 : 0) + (shadowed ? 2 : 0) + (textured ? 1 : 0) != program) {
+        const int variant = shadowPass ? (skinned ? 4 : 0) : SurfaceVariant(it);
+        const bool shadowed = variant & 2, textured = variant & 1;
+        if (variant != program) {
             // Uniforms belong to a program: a switch sends the material and shadow ones again.
-            program = (skinned ? 4 : 0) + (shadowed ? 2 : 0) + (textured ? 1 : 0);
+            program = variant;
             if (shadowPass) glUseProgram(skinned ? g.skinnedShadow : g.shadow);
             else UseSurfaceProgram(skinned, shadowed, textured);
             bound = nullptr;
@@ -789,15 +789,26 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     glDisable(GL_BLEND);
 }
 
+int RenderService::SurfaceVariant(const DrawItem& it) const {
+    return (it.palette >= 0.f ? 4 : 0) + (it.receiveShadows && gpu_->lightShadow > 0.f ? 2 : 0) +
+           (HasTexture(*it.material) ? 1 : 0);
+}
+
 void RenderService::OrderBatchesNearFirst(std::vector<DrawItem>& items) {
     batches_.clear();
     for (size_t i = 0; i < items.size();) {
         size_t j = i + 1;
         while (j < items.size() && items[j].key == items[i].key) ++j;
-        batches_.push_back({i, j - i, items[i].distance});  // a batch is sorted near to far
+        // A batch is sorted near to far. Bands 0-2 m, 2-6, 6-14, 14-30 ... keep the near-to-far
+        // order where surfaces hide most of what lies behind them, with few program switches.
+        const float nearest = items[i].distance;
+        const int band = int(std::log2(1.f + std::max(nearest, 0.f) * 0.5f));
+        batches_.push_back({i, j - i, nearest, band, SurfaceVariant(items[i])});
         i = j;
     }
     std::sort(batches_.begin(), batches_.end(), [](const BatchRange& a, const BatchRange& b) {
+        if (a.band != b.band) return a.band < b.band;
+        if (a.variant != b.variant) return a.variant < b.variant;
         return a.nearest != b.nearest ? a.nearest < b.nearest : a.first < b.first;
     });
     ordered_.clear();

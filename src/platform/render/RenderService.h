@@ -89,8 +89,12 @@ private:
     void ShadowPass(const Camera& cam, const Vector3& lightDir, Matrix4& lightViewProj);
     void CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters);
     void DrawBatches(std::vector<DrawItem>& items, bool shadowPass);
-    // Reorders items already sorted by key and distance: whole batches, nearest batch first.
+    // Reorders items already sorted by key and distance: whole batches, nearest batch first. Batches
+    // in one band of distance go together by surface program, each switch of program costing
+    // software GL a revalidation of its shaders, samplers and constants at the next draw.
     void OrderBatchesNearFirst(std::vector<DrawItem>& items);
+    // The surface program variant an item draws with (skinned 4 | shadowed 2 | textured 1).
+    int SurfaceVariant(const DrawItem& it) const;
     void DrawEffects(const Camera& cam);
     // The scene's sky gradient behind everything (depth untouched), when its settings turn it on.
     // After the opaque surfaces it fills only the pixels they left at the far plane.
@@ -110,6 +114,8 @@ private:
     struct BatchRange {
         size_t first, count;
         float nearest;  // metres from the camera to the batch's nearest renderer
+        int band;       // distance band of `nearest`: 0 within 2 m, then each band twice as deep
+        int variant;    // its surface program
     };
     std::vector<BatchRange> batches_;
     std::vector<DrawItem> ordered_;  // scratch of OrderBatchesNearFirst
