@@ -449,6 +449,7 @@ bool RenderService::InLoadedScene(const Renderer& r) const {
 void RenderService::Render() {
     if (!initTried_) ready_ = Init();
     stats_ = {};
+    flushedTriangles_ = 0;
     if (!ready_ || !Engine::HasCurrent()) return;
     if (++frame_ % 600 == 0) PruneCaches();
     scenes_.assign(Engine::Current().scenes().loaded().begin(), Engine::Current().scenes().loaded().end());
@@ -658,6 +659,8 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         if (skinned) ++stats_.skinnedDrawCalls;
         if (shadowed) ++stats_.shadowedDrawCalls;
         if (!shadowPass && !textured) ++stats_.untexturedDrawCalls;
+        // The shadow pass is rasterised when the view switches from its framebuffer.
+        if (!shadowPass && flushTriangles > 0 && stats_.triangles - flushedTriangles_ >= flushTriangles) Flush();
         stats_.triangles += (long long)(sm.indexCount / 3) * (long long)(j - i);
         i = j;
     }
@@ -787,6 +790,13 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     DrawEffects(cam);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    if (flushTriangles > 0) Flush();
+}
+
+void RenderService::Flush() {
+    glFlush();
+    ++stats_.flushes;
+    flushedTriangles_ = stats_.triangles;
 }
 
 int RenderService::SurfaceVariant(const DrawItem& it) const {

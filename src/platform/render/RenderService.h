@@ -44,6 +44,11 @@ public:
     // (every pixel of theirs would find itself lit): the same image, a texture lookup fewer per
     // pixel. False samples the map on every shadow receiver (for comparison).
     bool skipShadowOutsideBox = true;
+    // Software GL bins what it is given and rasterises it only at a flush, on its own threads: a flush
+    // after every so many triangles of a view (and after each view) lets them rasterise one part
+    // of the frame while the next is being handed over, instead of all of it at the buffer swap.
+    // 0 leaves flushing to GL (at the swap).
+    int flushTriangles = 8000;    // triangles, >= 0
     int shadowMapSize = 1024;     // texels per side, 256..8192; software GL pays for every texel
     float shadowDistance = 40.f;  // metres from the camera that shadows cover, > 0
 
@@ -62,6 +67,7 @@ public:
         int skinnedDrawCalls = 0; // of drawCalls: instanced draws of skinned meshes (both passes)
         int shadowedDrawCalls = 0; // of drawCalls: surface draws that sample the shadow map
         int untexturedDrawCalls = 0; // of drawCalls: surface draws of materials without a texture (none sampled)
+        int flushes = 0;          // glFlush calls of the frame (see flushTriangles)
     };
     const FrameStats& lastFrame() const { return stats_; }
     // Deletes the GL objects while their context still exists (the window closing); the next
@@ -107,6 +113,7 @@ private:
     void FillJointPalette();
     void UseSurfaceProgram(bool skinned, bool shadowed, bool textured);
     void PruneCaches();
+    void Flush();
 
     std::unique_ptr<Gpu> gpu_;
     bool ready_ = false, initTried_ = false;
@@ -139,6 +146,7 @@ private:
     FrameStats stats_;
     std::string pendingScreenshot_;
     long long frame_ = 0;
+    long long flushedTriangles_ = 0;  // of this frame's triangles, those before the last flush
     int viewportW_ = 0, viewportH_ = 0;
 };
 

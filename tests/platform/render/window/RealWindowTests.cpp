@@ -361,6 +361,32 @@ TEST_F(RealWindow, AMaterialWithoutATextureDrawsTheSameAsOverAWhiteTexture) {
     EXPECT_GT(seen.g, seen.b + 20) << seen.r << "," << seen.g << "," << seen.b;
 }
 
+TEST_F(RealWindow, FlushingPartsOfTheFrameEarlyDrawsTheSameImage) {
+    engine_->Frame(1.f / 60.f);
+    window_->Swap();
+    struct Drawn {
+        std::vector<unsigned char> rgba;
+        int w = 0, h = 0;
+        int flushes = 0;
+    };
+    auto draw = [&](int flushTriangles) {
+        Drawn d;
+        renderer_->flushTriangles = flushTriangles;
+        renderer_->Render();
+        EXPECT_TRUE(renderer_->ReadPixels(d.rgba, d.w, d.h));
+        d.flushes = renderer_->lastFrame().flushes;
+        return d;
+    };
+    const Drawn atSwap = draw(0), inParts = draw(100);
+    EXPECT_EQ(atSwap.flushes, 0);
+    // Flushed after every hundred triangles of the view (a crate has twelve) and after the view.
+    EXPECT_GT(inParts.flushes, 2);
+    EXPECT_LE(inParts.flushes, int(renderer_->lastFrame().triangles / 100) + 1);
+    ASSERT_EQ(inParts.rgba.size(), atSwap.rgba.size());
+    ASSERT_GT(inParts.rgba.size(), 0u);
+    EXPECT_TRUE(inParts.rgba == atSwap.rgba);
+}
+
 TEST_F(RealWindow, TheLowestQualityLevelDrawsNoShadowMap) {
     QualitySettings::SetQualityLevel(0);
     engine_->Frame(1.f / 60.f);
