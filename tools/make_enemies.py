@@ -166,26 +166,21 @@ def transform(shape, center, rot):
 
 # ---------------------------------------------------------------- glTF writer
 class Gltf:
-    def __init__(self, skinned=False):
+    def __init__(self):
         self.data = bytearray()
         self.views, self.accessors = [], []
         self.materials, self.material_index = [], {}
         self.meshes, self.nodes, self.animations = [], [], []
-        # Skinned: the parts of every node are drawn as one mesh that the nodes bend as joints (one
-        # draw per material for the whole model, instead of one per node and material); each part
-        # rides its node wholly, so the model looks and moves as rigid parts do.
-        self.skinned = skinned
-        self.parts = {}  # node -> its parts, kept for the one mesh written at the end
 
     def accessor(self, values, kind, component=5126, target=None):
-        width = {"SCALAR": 1, "VEC3": 3, "VEC4": 4, "MAT4": 16}[kind]
+        width = {"SCALAR": 1, "VEC3": 3, "VEC4": 4}[kind]
         flat = [v for item in values for v in (item if isinstance(item, (list, tuple)) else [item])]
         while len(self.data) % 4:
             self.data.append(0)
         offset = len(self.data)
-        fmt = "<%d%s" % (len(flat), {5126: "f", 5125: "I", 5123: "H"}[component])
+        fmt = "<%d%s" % (len(flat), "f" if component == 5126 else "I")
         self.data += struct.pack(fmt, *flat)
-        view = {"buffer": 0, "byteOffset": offset, "byteLength": struct.calcsize(fmt)}
+        view = {"buffer": 0, "byteOffset": offset, "byteLength": 4 * len(flat)}
         if target:
             view["target"] = target
         self.views.append(view)
@@ -238,53 +233,16 @@ class Gltf:
             n["translation"] = list(t)
         if r:
             n["rotation"] = r
-        if r and self.skinned:
-            raise ValueError("node %s: the skinned writer binds joints that stand unturned at rest" % name)
-        if parts and not self.skinned:
+        if parts:
             n["mesh"] = self.mesh(name, parts)
         self.nodes.append(n)
         i = len(self.nodes) - 1
-        if parts and self.skinned:
-            self.parts[i] = parts
         if parent is not None:
             self.nodes[parent].setdefault("children", []).append(i)
         return i
 
     def find(self, name):
         return next(i for i, n in enumerate(self.nodes) if n["name"] == name)
-
-    def skin_parts(self):
-        """The one skinned mesh of all parts, on a node under the first root; every node a joint."""
-        joints = list(range(len(self.nodes)))
-        at = [None] * len(self.nodes)  # rest position of each node: nodes stand unturned, offsets add up
-        for i, n in enumerate(self.nodes):
-            up = next((p for p, q in enumerate(self.nodes) if i in q.get("children", [])), None)
-            t = n.get("translation", [0, 0, 0])
-            at[i] = t if up is None else [at[up][k] + t[k] for k in range(3)]
-        grouped = {}  # material -> (positions, normals, joints, indices), materials in first-use order
-        for i in sorted(self.parts):
-            for (p, nr, idx), mat in self.parts[i]:
-                pos, nrm, jts, ind = grouped.setdefault(mat, ([], [], [], []))
-                base = len(pos)
-                pos += [[v[k] + at[i][k] for k in range(3)] for v in p]
-                nrm += nr
-                jts += [[i, 0, 0, 0]] * len(p)
-                ind += [base + k for k in idx]
-        prims = []
-        for mat, (pos, nrm, jts, ind) in grouped.items():
-            prims.append({"attributes": {"POSITION": self.accessor(pos, "VEC3", target=34962),
-                                         "NORMAL": self.accessor(nrm, "VEC3", target=34962),
-                                         "JOINTS_0": self.accessor(jts, "VEC4", component=5123, target=34962),
-                                         "WEIGHTS_0": self.accessor([[1.0, 0.0, 0.0, 0.0]] * len(pos), "VEC4",
-                                                                    target=34962)},
-                          "indices": self.accessor(ind, "SCALAR", component=5125, target=34963),
-                          "material": mat})
-        self.meshes.append({"name": self.nodes[0]["name"], "primitives": prims})
-        binds = [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -a[0], -a[1], -a[2], 1] for a in at]  # column-major
-        self.skins = [{"name": self.nodes[0]["name"], "joints": joints,
-                       "inverseBindMatrices": self.accessor(binds, "MAT4")}]
-        shell = self.node("Shell", 0)
-        self.nodes[shell].update({"mesh": len(self.meshes) - 1, "skin": 0})
 
     def animation(self, name, channels):
         """channels: (node name, "rotation" | "translation", times, values)."""
@@ -298,8 +256,6 @@ class Gltf:
         self.animations.append(anim)
 
     def write(self, path, generator="tools/make_enemies.py"):
-        if self.skinned:
-            self.skin_parts()
         roots = [i for i in range(len(self.nodes)) if not any(i in n.get("children", []) for n in self.nodes)]
         doc = {"asset": {"version": "2.0", "generator": generator}, "scene": 0, "scenes": [{"nodes": roots}],
                "nodes": self.nodes, "meshes": self.meshes, "materials": self.materials,
@@ -308,8 +264,6 @@ class Gltf:
                "bufferViews": self.views, "accessors": self.accessors}
         if self.animations:
             doc["animations"] = self.animations
-        if self.skinned:
-            doc["skins"] = self.skins
         if any("extensions" in m for m in self.materials):
             doc["extensionsUsed"] = ["KHR_materials_unlit"]
         write_json(path, doc, indent=None)
@@ -326,7 +280,7 @@ def write_json(rel, doc, indent=1):
 
 # ---------------------------------------------------------------- the enemy robot
 def enemy_robot():
-    g = Gltf(skinned=True)  # a crowd of them: 4 draws a view for all, where its 11 parts took 31
+    g = Gltf()
     dark = g.material("EnemyArmour", ARMOUR)
     metal = g.material("EnemyGunmetal", GUNMETAL)
     violet = g.material("EnemyViolet", VIOLET)
@@ -453,7 +407,7 @@ def wheels(g, parent, rubber, hub, xs, zs, radius=0.42, width=0.3, y=0.42):
 
 
 def enemy_car():
-    g = Gltf(skinned=True)  # body and wheels in 5 draws a view for all enemy cars instead of 12
+    g = Gltf()
     body = g.material("EnemyCarBody", [0.2, 0.06, 0.28, 1])
     black = g.material("EnemyCarBlack", GUNMETAL)
     rubber = g.material("EnemyCarTyre", RUBBER)
@@ -490,7 +444,7 @@ def enemy_car():
 
 
 def enemy_heavy():
-    g = Gltf(skinned=True)  # 6 draws a view for all heavies instead of 16
+    g = Gltf()
     hull = g.material("HeavyHull", [0.2, 0.21, 0.19, 1])
     black = g.material("EnemyGunmetal", GUNMETAL)
     violet = g.material("EnemyViolet", VIOLET)
@@ -527,7 +481,7 @@ TRAFFIC_PAINT = {"Taxi": [0.95, 0.72, 0.08, 1], "Blue": [0.12, 0.3, 0.7, 1], "Wh
 
 
 def traffic_car(name, paint):
-    g = Gltf(skinned=True)  # body and wheels in one draw per material for all cars of a paint
+    g = Gltf()
     body = g.material("Traffic" + name, paint)
     glass = g.material("TrafficGlass", GLASS)
     rubber = g.material("TrafficTyre", RUBBER)

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """Writes the player's robots and what animates them:
 
-  content/models/robots/Robot0..3.gltf   four fighting robots of rigid parts on one shared skeleton, each
-                                         drawn as one mesh that the skeleton bends
+  content/models/robots/Robot0..3.gltf   four fighting robots of rigid parts on one shared skeleton
   content/models/robots/Gun.gltf, Sword.gltf
   content/models/robots/RobotClips.gltf  the locomotion clips (skeleton only, no meshes)
   content/textures/robots/Robot0..3.png  one robot skin per robot ("_robot" materials)
@@ -276,13 +275,13 @@ class Gltf:
         self.material_index = {}
 
     def accessor(self, flat, kind, ctype=5126, minmax=False, target=None):
-        width = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4, "MAT4": 16}[kind]
+        width = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}[kind]
         while len(self.data) % 4:
             self.data.append(0)
         offset = len(self.data)
-        fmt = "<%d%s" % (len(flat), {5126: "f", 5125: "I", 5123: "H"}[ctype])
+        fmt = "<%d%s" % (len(flat), "f" if ctype == 5126 else "I")
         self.data += struct.pack(fmt, *flat)
-        view = {"buffer": 0, "byteOffset": offset, "byteLength": struct.calcsize(fmt)}
+        view = {"buffer": 0, "byteOffset": offset, "byteLength": 4 * len(flat)}
         if target:
             view["target"] = target
         self.doc["bufferViews"].append(view)
@@ -333,38 +332,6 @@ class Gltf:
                           "material": materials[mat_name]})
         self.doc["meshes"].append({"name": name, "primitives": prims})
         return len(self.doc["meshes"]) - 1
-
-    def skinned_mesh(self, name, parts, materials):
-        """One mesh of rigid parts bent by joints: `parts` maps material -> [(joint, positions, normals,
-        uvs)], each part's corners in the model's rest pose and wholly on its one joint."""
-        prims = []
-        for mat_name in sorted(parts):
-            P, N, T, J, W = [], [], [], [], []
-            for joint, pos, nrm, uv in parts[mat_name]:
-                for t in range(len(pos)):
-                    P += mirror_v(pos[t]); N += mirror_v(nrm[t]); T += list(uv[t])
-                    J += [joint, 0, 0, 0]; W += [1.0, 0.0, 0.0, 0.0]
-            prims.append({"attributes": {"POSITION": self.accessor(P, "VEC3", minmax=True, target=34962),
-                                         "NORMAL": self.accessor(N, "VEC3", target=34962),
-                                         "TEXCOORD_0": self.accessor(T, "VEC2", target=34962),
-                                         "JOINTS_0": self.accessor(J, "VEC4", ctype=5123, target=34962),
-                                         "WEIGHTS_0": self.accessor(W, "VEC4", target=34962)},
-                          "indices": self.accessor(list(range(len(P) // 3)), "SCALAR", ctype=5125, target=34963),
-                          "material": materials[mat_name]})
-        self.doc["meshes"].append({"name": name, "primitives": prims})
-        return len(self.doc["meshes"]) - 1
-
-    def skin(self, name, joints, inverse_binds):
-        """A skin over the nodes `joints`; `inverse_binds`: per joint (position, rotation) of its rest
-        pose in the model's engine axes, written as the inverse matrices in glTF's."""
-        flat = []
-        for pos, rot in inverse_binds:
-            q = q_inv(rot)
-            t = q_rotate(q, (-pos[0], -pos[1], -pos[2]))
-            flat += mat4(mirror_q(q), mirror_v(t))
-        self.doc.setdefault("skins", []).append(
-            {"name": name, "joints": list(joints), "inverseBindMatrices": self.accessor(flat, "MAT4")})
-        return len(self.doc["skins"]) - 1
 
     def node(self, name, translation=(0, 0, 0), rotation=None, mesh=None, parent=None):
         n = {"name": name, "translation": mirror_v(translation)}
@@ -428,15 +395,6 @@ IDENTITY = (0.0, 0.0, 0.0, 1.0)
 
 def q_inv(q):
     return (-q[0], -q[1], -q[2], q[3])
-
-
-def mat4(q, t):
-    """Column-major 4 x 4 of rotation `q` (x, y, z, w) then translation `t`, as glTF stores it."""
-    x, y, z, w = q
-    return [1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w), 0,
-            2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w), 0,
-            2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y), 0,
-            t[0], t[1], t[2], 1]
 
 
 def frame(bone):
@@ -588,32 +546,16 @@ def write_robot(spec):
     with open(tex_path, "wb") as f:
         f.write(png)
     g = Gltf("tools/make_robots.py")
-    mats = {ARMOR: g.material(ARMOR, (1, 1, 1, 1), png), JOINT: g.material(JOINT, spec["joint"]),
-            VISOR: g.material(VISOR, spec["visor"], unlit=True)}
+    mats = {ARMOR: g.material(ARMOR, (1, 1, 1, 1), png), TRIM: g.material(TRIM, (1, 1, 1, 1), png),
+            JOINT: g.material(JOINT, spec["joint"]), VISOR: g.material(VISOR, spec["visor"], unlit=True)}
     per_bone = {}
     for bone, mat, shape, args, off, rot, *kw in spec["build"]():
         per_bone.setdefault(bone, MeshBuilder(frame(bone))).add(mat, shape, args, off, rot, *kw)
-    # The parts are rigid, each on its bone, and drawn as one mesh bent by the skeleton: one draw
-    # per material instead of one per bone and material (38 for a robot), each costing the main
-    # thread as much as a few hundred triangles under software GL. Trim shares the armour's
-    # material: the same skin picture and colour, told apart only by where on it the trim's
-    # corners sample.
-    rest = {}  # bone -> (position, rotation) in the rest pose, model axes: offsets add up, frames hold
-    parts = {}  # material -> [(joint, positions, normals, uvs)]
-    for j, (bone, parent, pos) in enumerate(SKELETON):
-        at = rest[parent][0] if parent else (0.0, 0.0, 0.0)
-        rest[bone] = ((at[0] + pos[0], at[1] + pos[1], at[2] + pos[2]), frame(bone))
-        p, q = rest[bone]
-        for mat, (bp, bn, bt) in sorted(per_bone.get(bone, MeshBuilder()).prims.items()):
-            moved = [tuple(a + b for a, b in zip(p, q_rotate(q, v))) for v in bp]
-            parts.setdefault(ARMOR if mat == TRIM else mat, []).append((j, moved, [q_rotate(q, n) for n in bn], bt))
     index = {}
     for bone, parent, pos in SKELETON:
-        index[bone] = g.node(bone, local_position(bone, pos), rotation=local_rotation(bone, IDENTITY),
+        mesh = g.mesh(spec["name"] + "_" + bone, per_bone[bone], mats) if bone in per_bone else None
+        index[bone] = g.node(bone, local_position(bone, pos), rotation=local_rotation(bone, IDENTITY), mesh=mesh,
                              parent=index[parent] if parent else None)
-    skin = g.skin(spec["name"], [index[b] for b in BONES], [rest[b] for b in BONES])
-    shell = g.node("Shell", mesh=g.skinned_mesh(spec["name"], parts, mats), parent=index["Hips"])
-    g.doc["nodes"][shell]["skin"] = skin
     g.write(os.path.join(CONTENT, "models", "robots", spec["name"] + ".gltf"))
 
 

@@ -1,8 +1,6 @@
 // The enemies' and traffic's generated models: geometry with no wasted triangles, clips that still
 // move every part they name, and a minimap that shows their dots instead of their models.
-#include <algorithm>
 #include <fstream>
-#include <vector>
 
 #include "EnemyTestKit.h"
 #include "platform/animation/AnimationClip.h"
@@ -11,7 +9,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Minimap.h"
 #include "platform/render/Model.h"
-#include "platform/render/SkinnedMeshRenderer.h"
 
 using namespace engine;
 
@@ -51,21 +48,9 @@ TEST_F(EnemyModels, EveryTriangleOfTheModelsHasArea) {
     }
 }
 
-// The robot is one mesh its nodes bend as joints: every node a clip moves carries corners of it.
 TEST_F(EnemyModels, TheEnemyRobotsClipsMoveEveryPartTheyName) {
     auto model = Assets::Load<Model>("models/enemies/EnemyRobot.gltf");
     GameObject* robot = model->Instantiate(scene());
-    auto meshes = robot->GetComponentsInChildren<SkinnedMeshRenderer>();
-    ASSERT_EQ(meshes.size(), 1u) << "one mesh for the whole robot";
-    const SkinnedMeshRenderer& skin = *meshes[0];
-    auto carries = [&](const Transform* bone) {
-        for (size_t j = 0; j < skin.bones.size(); ++j)
-            if (skin.bones[j].get() == bone)
-                for (const BoneWeights& w : skin.mesh->boneWeights)
-                    for (int k = 0; k < 4; ++k)
-                        if (w.index[k] == j && w.weight[k] > 0.f) return true;
-        return false;
-    };
     int channels = 0;
     for (const char* clip : {"Idle", "Run", "Shoot", "Hit", "Dead"}) {
         SCOPED_TRACE(clip);
@@ -74,45 +59,11 @@ TEST_F(EnemyModels, TheEnemyRobotsClipsMoveEveryPartTheyName) {
         for (const auto& ch : c->channels) {
             Transform* part = FindBelow(robot->transform(), ch.node);
             ASSERT_NE(part, nullptr) << ch.node;
-            EXPECT_TRUE(carries(part)) << ch.node << " carries its part of the mesh";
+            EXPECT_NE(part->gameObject().GetComponent<MeshRenderer>(), nullptr) << ch.node << " has its mesh";
             ++channels;
         }
     }
     EXPECT_GT(channels, 20);
-}
-
-// The crowd's robots, heavies and cars and the traffic are drawn as one mesh each (one draw per
-// material for all of a kind): bound where their parts stand, so at rest the mesh is the authored
-// model, every corner riding one node (a limb, a wheel) at full weight as a rigid part would.
-TEST_F(EnemyModels, TheCrowdsModelsAreOneMeshBoundWhereTheirPartsStand) {
-    for (const char* path : {"models/enemies/EnemyRobot.gltf", "models/enemies/EnemyHeavy.gltf",
-                             "models/enemies/EnemyCar.gltf", "models/enemies/TrafficTaxi.gltf",
-                             "models/enemies/TrafficBlue.gltf", "models/enemies/TrafficWhite.gltf"}) {
-        SCOPED_TRACE(path);
-        auto model = Assets::Load<Model>(path);
-        GameObject* enemy = model->Instantiate(scene());
-        enemy->transform().SetPositionAndRotation(Vector3(4, 0, -3), Quat::Euler(0, 50, 0));
-        auto meshes = enemy->GetComponentsInChildren<MeshRenderer>();
-        ASSERT_EQ(meshes.size(), 1u);
-        auto* skin = dynamic_cast<SkinnedMeshRenderer*>(meshes[0]);
-        ASSERT_NE(skin, nullptr);
-        ASSERT_TRUE(skin->mesh->skinned());
-        EXPECT_EQ(skin->mesh->subMeshCount(), skin->materialCount());
-        EXPECT_EQ(size_t(skin->materialCount()), model->materials.size()) << "one sub-mesh per material";
-        for (const BoneWeights& w : skin->mesh->boneWeights) {
-            ASSERT_EQ(w.weight[0], 1.f);
-            ASSERT_EQ(w.weight[1] + w.weight[2] + w.weight[3], 0.f);
-        }
-        std::vector<Vector3> posed;
-        skin->SkinVertices(posed);
-        ASSERT_EQ(posed.size(), skin->mesh->vertices.size());
-        float off = 0.f;
-        for (size_t v = 0; v < posed.size(); ++v)
-            off = std::max(off, glm::length(posed[v] - enemy->transform().TransformPoint(skin->mesh->vertices[v])));
-        EXPECT_LT(off, 1e-4f);
-        scene().Destroy(enemy);
-        Step();
-    }
 }
 
 // On the map each enemy and traffic car is its dot: the map's camera draws the dots and none of
@@ -151,7 +102,7 @@ TEST_F(EnemyModels, TheMinimapDrawsTheDotsOfEnemiesAndTrafficButNotTheirModels) 
             }
         }
         EXPECT_EQ(dots, 1);
-        EXPECT_GT(models, 0) << "the model is built (the robots and the heavy as one mesh each)";
+        EXPECT_GT(models, 3);
         scene().Destroy(enemy);
         Step();
     }
