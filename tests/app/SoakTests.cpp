@@ -249,8 +249,13 @@ void DemoSoak(const std::string& name, std::vector<std::string> args, float seco
         EXPECT_LT(growth, 1024) << "resident memory outside the heap grew by " << growth << " KB after warm-up";
         EXPECT_LT(floor, 1024) << "the heap in use grew by " << floor << " KB after warm-up";
     }
-    const long watched = std::count_if(samples.begin(), samples.end(), [&](const Sample& m) { return m.frame >= warm; });
-    EXPECT_GE(watched, 4) << "the run ended before memory could be watched after the warm-up";
+    // Enough samples after the warm-up for the memory verdict; a run that gives none (the short
+    // windowed one, whose real-time bot may start a new level in its last seconds) needs none.
+    if (checkMemory) {
+        const long watched =
+            std::count_if(samples.begin(), samples.end(), [&](const Sample& m) { return m.frame >= warm; });
+        EXPECT_GE(watched, 4) << "the run ended before memory could be watched after the warm-up";
+    }
 }
 
 TEST(Soak, TheDemoBotPlaysOnHeadlessWithoutErrorOrGrowth) {

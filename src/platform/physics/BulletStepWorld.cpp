@@ -79,7 +79,9 @@ void BulletStepWorld::Forget(btCollisionObject* o) {
     }
     int i = moving_.findLinearSearch(o);
     if (i == moving_.size()) return;
-    // Kept in the order of addition, as Bullet's own array walks them (pairs are found in that order).
+    // Kept in the order of addition (pairs are found in this order). Bullet's own array moves its last
+    // object into a removed one's place, so after a removal the two orders differ; this one is still
+    // the same from run to run, which is what repeatable steps need.
     for (int k = i + 1; k < moving_.size(); ++k) moving_[k - 1] = moving_[k];
     moving_.pop_back();
 }

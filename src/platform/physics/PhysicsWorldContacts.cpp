@@ -87,7 +87,8 @@ void PhysicsWorld::DiffPairs() {
     std::sort(triggers_.begin(), triggers_.end());
     triggers_.erase(std::unique(triggers_.begin(), triggers_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
                     triggers_.end());
-    // One record per pair: a pair seen in several manifolds keeps the points of the first.
+    // One record per pair: a pair seen in several manifolds keeps the points of one of them (the sort
+    // is not stable, so which one is the sort's choice, the same on every run).
     std::sort(contacts_.begin(), contacts_.end());
     contacts_.erase(std::unique(contacts_.begin(), contacts_.end(),
                                 [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),
