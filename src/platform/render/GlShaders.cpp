@@ -21,10 +21,15 @@ mat4 JointMatrix(float joint) {
     return mat4(texelFetch(uJointPalette, ivec2(x, y), 0), texelFetch(uJointPalette, ivec2(x + 1, y), 0),
                 texelFetch(uJointPalette, ivec2(x + 2, y), 0), texelFetch(uJointPalette, ivec2(x + 3, y), 0));
 }
+#ifdef ONE_JOINT
+// Meshes whose every vertex hangs wholly on one joint: a quarter of the palette fetches.
+mat4 SkinMatrix() { return JointMatrix(aJoints.x); }
+#else
 mat4 SkinMatrix() {
     return aWeights.x * JointMatrix(aJoints.x) + aWeights.y * JointMatrix(aJoints.y) +
            aWeights.z * JointMatrix(aJoints.z) + aWeights.w * JointMatrix(aJoints.w);
 }
+#endif
 #endif
 )";
 }  // namespace

@@ -29,6 +29,9 @@ extern const char* const kEffectFragment;
 inline constexpr const char* kSkinned = "#define SKINNED 1\n";
 inline constexpr const char* kUnshadowed = "#define UNSHADOWED 1\n";
 inline constexpr const char* kUntextured = "#define UNTEXTURED 1\n";
+// Skinned meshes whose every vertex has its first joint at full weight (software GL runs vertex
+// shaders on the thread that draws: three joints' fetches fewer per vertex, the same pose).
+inline constexpr const char* kSkinnedOneJoint = "#define SKINNED 1\n#define ONE_JOINT 1\n";
 
 // Compiles and links a program; returns 0 and fills `log` on failure. Attribute locations are fixed
 // in the sources with layout qualifiers. `defines` (lines of #define) go after the version line.

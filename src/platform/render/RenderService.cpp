@@ -58,7 +58,7 @@ struct Uniforms {
         shadowStrength, lit, fogColor, fog, jointPalette;
 };
 
-constexpr int kSurfaceVariants = 8;  // skinned (4) | shadowed (2) | textured (1)
+constexpr int kSurfaceVariants = 12;  // skin (rigid, skinned, one joint) * 4 + shadowed (2) + textured (1)
 
 // A material draws its main texture when it has one with pixels; otherwise its colour alone.
 bool HasTexture(const Material& m) {
@@ -73,9 +73,10 @@ const Matrix4 kIdentity(1.f);     // skinned instances: the joints carry them in
 struct RenderService::Gpu {
     // Surface programs by [skinned][shadowed][textured]: the unshadowed ones skip the shadow map's
     // lookup, the untextured ones the main texture's.
-    GLuint surfaces[2][2][2] = {};
-    Uniforms surfaceUniforms[2][2][2] = {};
-    GLuint shadow = 0, effect = 0, skinnedShadow = 0;
+    GLuint surfaces[3][2][2] = {};  // [skin] as DrawItem::skin
+    Uniforms surfaceUniforms[3][2][2] = {};
+    GLuint shadow = 0, effect = 0, skinnedShadow = 0, oneJointShadow = 0;
+    GLint oneJointShadowViewProj = -1;
     Uniforms eu{};
     const Uniforms* current = nullptr;  // of the surface program in use
     GLint shadowViewProj = -1, skinnedShadowViewProj = -1, skinnedShadowPalette = -1;
@@ -96,6 +97,7 @@ struct RenderService::Gpu {
         std::weak_ptr<Mesh> owner;
         unsigned version = 0;
         GLuint vao = 0, vbo = 0, ebo = 0;
+        bool oneJoint = false;  // skinned, every vertex wholly on its first joint
     };
     std::vector<MeshEntry> meshes;
     std::vector<int> freeMeshes;
@@ -162,6 +164,7 @@ void RenderService::ReleaseGl() {
             for (GLuint p : byShadow) glDeleteProgram(p);
     glDeleteProgram(g.shadow);
     glDeleteProgram(g.skinnedShadow);
+    glDeleteProgram(g.oneJointShadow);
     glDeleteTextures(1, &g.paletteTex);
     glDeleteBuffers(1, &g.paletteVbo);
     glDeleteProgram(g.effect);
@@ -176,18 +179,21 @@ bool RenderService::Init() {
     std::string log;
     bool surfacesBuilt = true;
     for (int v = 0; v < kSurfaceVariants; ++v) {
-        const bool skinned = v & 4, shadowed = v & 2, textured = v & 1;
-        const std::string defines = std::string(skinned ? gl::kSkinned : "") + (shadowed ? "" : gl::kUnshadowed) +
+        const int skin = v >> 2;
+        const bool shadowed = v & 2, textured = v & 1;
+        const char* skinning = skin == 2 ? gl::kSkinnedOneJoint : skin == 1 ? gl::kSkinned : "";
+        const std::string defines = std::string(skinning) + (shadowed ? "" : gl::kUnshadowed) +
                                     (textured ? "" : gl::kUntextured);
-        GLuint& p = g.surfaces[skinned][shadowed][textured];
+        GLuint& p = g.surfaces[skin][shadowed][textured];
         p = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log, defines.c_str());
         surfacesBuilt = surfacesBuilt && p;
     }
     g.shadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log);
     g.effect = gl::BuildProgram(gl::kEffectVertex, gl::kEffectFragment, &log);
     g.skinnedShadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log, gl::kSkinned);
+    g.oneJointShadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log, gl::kSkinnedOneJoint);
     g.sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &log);
-    if (!surfacesBuilt || !g.shadow || !g.effect || !g.skinnedShadow || !g.sky) {
+    if (!surfacesBuilt || !g.shadow || !g.effect || !g.skinnedShadow || !g.oneJointShadow || !g.sky) {
         Log::Error("renderer: cannot build the shaders: " + log);
         return false;
     }
@@ -213,6 +219,7 @@ bool RenderService::Init() {
     g.shadowViewProj = glGetUniformLocation(g.shadow, "uLightViewProj");
     g.skinnedShadowViewProj = glGetUniformLocation(g.skinnedShadow, "uLightViewProj");
     g.skinnedShadowPalette = glGetUniformLocation(g.skinnedShadow, "uJointPalette");
+    g.oneJointShadowViewProj = glGetUniformLocation(g.oneJointShadow, "uLightViewProj");
     g.skyInvViewProj = glGetUniformLocation(g.sky, "uInvViewProj");
     g.skyCameraPos = glGetUniformLocation(g.sky, "uCameraPos");
     g.skyTop = glGetUniformLocation(g.sky, "uSkyTop");
@@ -233,6 +240,8 @@ bool RenderService::Init() {
     }
     glUseProgram(g.skinnedShadow);
     glUniform1i(g.skinnedShadowPalette, 2);
+    glUseProgram(g.oneJointShadow);
+    glUniform1i(glGetUniformLocation(g.oneJointShadow, "uJointPalette"), 2);
     glUseProgram(g.effect);
     glUniform1i(g.eu.mainTex, 0);
     glUseProgram(0);
@@ -337,6 +346,9 @@ unsigned RenderService::MeshVao(const Mesh& m, std::shared_ptr<Mesh>* owner) {
     // Interleaved position, normal, uv; a skinned mesh adds four joint indices and four weights.
     const bool skinned = m.skinned();
     const int stride = skinned ? 64 : 32;
+    e.oneJoint = skinned && std::all_of(m.boneWeights.begin(), m.boneWeights.end(), [](const BoneWeights& w) {
+        return w.weight[0] == 1.f && w.weight[1] == 0.f && w.weight[2] == 0.f && w.weight[3] == 0.f;
+    });
     std::vector<float> data;
     data.reserve(m.vertices.size() * size_t(stride / 4));
     for (size_t i = 0; i < m.vertices.size(); ++i) {
@@ -510,12 +522,12 @@ void RenderService::FillJointPalette() {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void RenderService::UseSurfaceProgram(bool skinned, bool shadowed, bool textured) {
+void RenderService::UseSurfaceProgram(int skin, bool shadowed, bool textured) {
     Gpu& g = *gpu_;
-    const Uniforms* u = &g.surfaceUniforms[skinned][shadowed][textured];
+    const Uniforms* u = &g.surfaceUniforms[skin][shadowed][textured];
     if (g.current == u) return;
     g.current = u;
-    glUseProgram(g.surfaces[skinned][shadowed][textured]);
+    glUseProgram(g.surfaces[skin][shadowed][textured]);
 }
 
 void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters) {
@@ -559,7 +571,7 @@ void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, i
                                      ((unsigned long long)(meshId & 0xFFFFF) << 12) | ((unsigned long long)(s & 0x7FF) << 1) |
                                      (receives ? 1u : 0u) | (slot >= 0 ? kSkinnedKey : 0ull);
             DrawItem item{key, m, mr->mesh.get(), s, model, m->transparent ? centreDistance : nearestDistance,
-                          receives, float(slot)};
+                          receives, float(slot), slot < 0 ? 0 : gpu_->meshes[meshId].oneJoint ? 2 : 1};
             (m->transparent ? transparent_ : opaque_).push_back(item);
         }
     }
@@ -611,13 +623,13 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         while (j < items.size() && items[j].key == items[i].key && !items[i].material->transparent) ++j;
         const DrawItem& it = items[i];
         const bool skinned = it.palette >= 0.f;
-        const int variant = shadowPass ? (skinned ? 4 : 0) : SurfaceVariant(it);
+        const int variant = shadowPass ? it.skin * 4 : SurfaceVariant(it);
         const bool shadowed = variant & 2, textured = variant & 1;
         if (variant != program) {
             // Uniforms belong to a program: a switch sends the material and shadow ones again.
             program = variant;
-            if (shadowPass) glUseProgram(skinned ? g.skinnedShadow : g.shadow);
-            else UseSurfaceProgram(skinned, shadowed, textured);
+            if (shadowPass) glUseProgram(it.skin == 2 ? g.oneJointShadow : it.skin == 1 ? g.skinnedShadow : g.shadow);
+            else UseSurfaceProgram(it.skin, shadowed, textured);
             bound = nullptr;
             boundShadow = -1.f;
         }
@@ -657,6 +669,7 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         ++stats_.drawCalls;
         if (shadowPass) ++stats_.shadowDrawCalls;
         if (skinned) ++stats_.skinnedDrawCalls;
+        if (it.skin == 2) ++stats_.oneJointDrawCalls;
         if (shadowed) ++stats_.shadowedDrawCalls;
         if (!shadowPass && !textured) ++stats_.untexturedDrawCalls;
         // The shadow pass is rasterised when the view switches from its framebuffer.
@@ -699,6 +712,8 @@ void RenderService::ShadowPass(const Camera& cam, const Vector3& lightDir, Matri
     glCullFace(GL_FRONT);
     glUseProgram(g.skinnedShadow);
     glUniformMatrix4fv(g.skinnedShadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUseProgram(g.oneJointShadow);
+    glUniformMatrix4fv(g.oneJointShadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     glUseProgram(g.shadow);
     glUniformMatrix4fv(g.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     DrawBatches(opaque_, true);
@@ -763,7 +778,7 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     Vector4 amb = Linear(rs.ambientLight), fog = Linear(rs.fogColor);
     for (int v = kSurfaceVariants - 1; v >= 0; --v) {
         g.current = nullptr;
-        UseSurfaceProgram(v & 4, v & 2, v & 1);
+        UseSurfaceProgram(v >> 2, v & 2, v & 1);
         const Uniforms& u = *g.current;
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));
@@ -800,7 +815,7 @@ void RenderService::Flush() {
 }
 
 int RenderService::SurfaceVariant(const DrawItem& it) const {
-    return (it.palette >= 0.f ? 4 : 0) + (it.receiveShadows && gpu_->lightShadow > 0.f ? 2 : 0) +
+    return it.skin * 4 + (it.receiveShadows && gpu_->lightShadow > 0.f ? 2 : 0) +
            (HasTexture(*it.material) ? 1 : 0);
 }
 

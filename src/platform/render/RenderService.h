@@ -65,6 +65,7 @@ public:
         int visibleRenderers = 0; // renderers that passed culling for some camera
         long long triangles = 0;
         int skinnedDrawCalls = 0; // of drawCalls: instanced draws of skinned meshes (both passes)
+        int oneJointDrawCalls = 0; // of skinnedDrawCalls: meshes with every vertex on one joint
         int shadowedDrawCalls = 0; // of drawCalls: surface draws that sample the shadow map
         int untexturedDrawCalls = 0; // of drawCalls: surface draws of materials without a texture (none sampled)
         int flushes = 0;          // glFlush calls of the frame (see flushTriangles)
@@ -87,6 +88,7 @@ private:
         float distance;           // metres from the camera: to the box's centre (transparent), nearest point (opaque)
         bool receiveShadows;
         float palette;            // first joint slot of a skinned mesh in this frame's palette
+        int skin;                 // 0 rigid, 1 skinned, 2 skinned with each vertex on one joint
     };
     static constexpr unsigned long long kSkinnedKey = 1ull << 63;  // skinned batches sort last
 
@@ -99,7 +101,7 @@ private:
     // in one band of distance go together by surface program, each switch of program costing
     // software GL a revalidation of its shaders, samplers and constants at the next draw.
     void OrderBatchesNearFirst(std::vector<DrawItem>& items);
-    // The surface program variant an item draws with (skinned 4 | shadowed 2 | textured 1).
+    // The surface program variant an item draws with (skin * 4 + shadowed 2 + textured 1).
     int SurfaceVariant(const DrawItem& it) const;
     void DrawEffects(const Camera& cam);
     // The scene's sky gradient behind everything (depth untouched), when its settings turn it on.
@@ -111,7 +113,7 @@ private:
     unsigned TextureId(const std::shared_ptr<Texture2D>& t);
     void BindMaterial(const Material& m, bool effect);
     void FillJointPalette();
-    void UseSurfaceProgram(bool skinned, bool shadowed, bool textured);
+    void UseSurfaceProgram(int skin, bool shadowed, bool textured);
     void PruneCaches();
     void Flush();
 

@@ -134,6 +134,48 @@ TEST_F(SkinnedWindow, GpuSkinningCoversWhatTheCpuSkinnedCopyCovers) {
     EXPECT_FALSE(covered(gpu, Vector3(-2.5f, 2.35f, 0.f))) << "the straight tip's place is empty";
 }
 
+// A mesh whose every vertex hangs wholly on one joint draws with the one-joint program: the same
+// pixels as the four-joint sum gives (each vertex there split half and half over one joint).
+TEST_F(SkinnedWindow, MeshesWithEachVertexOnOneJointDrawAsWithTheFourJointSum) {
+    std::vector<SkinnedMeshRenderer*> benders = {Bender(-1.5f, 70.f), Bender(1.5f, -40.f)};
+    auto single = std::make_shared<Mesh>(*benders[0]->mesh);
+    for (BoneWeights& w : single->boneWeights) {
+        int heaviest = 0;
+        for (int k = 1; k < 4; ++k)
+            if (w.weight[k] > w.weight[heaviest]) heaviest = k;
+        w = BoneWeights{{w.index[heaviest], 0, 0, 0}, {1, 0, 0, 0}};
+    }
+    single->Apply();
+    auto halves = std::make_shared<Mesh>(*single);
+    for (BoneWeights& w : halves->boneWeights) w = BoneWeights{{w.index[0], w.index[0], 0, 0}, {0.5f, 0.5f, 0, 0}};
+    halves->Apply();
+    auto draw = [&](const std::shared_ptr<Mesh>& m, RenderService::FrameStats* st) {
+        for (SkinnedMeshRenderer* r : benders) r->mesh = m;
+        std::vector<unsigned char> rgba;
+        Covered(&rgba);
+        *st = renderer_->lastFrame();
+        return rgba;
+    };
+    RenderService::FrameStats oneStats, halvesStats;
+    const std::vector<unsigned char> one = draw(single, &oneStats), split = draw(halves, &halvesStats);
+    EXPECT_EQ(oneStats.oneJointDrawCalls, oneStats.skinnedDrawCalls);
+    EXPECT_GT(oneStats.oneJointDrawCalls, 0);
+    EXPECT_EQ(halvesStats.oneJointDrawCalls, 0);
+    EXPECT_EQ(halvesStats.skinnedDrawCalls, oneStats.skinnedDrawCalls);
+    ASSERT_EQ(one.size(), split.size());
+    size_t lit = 0, differing = 0;
+    for (size_t i = 0; i < one.size(); i += 4) {
+        lit += one[i] + one[i + 1] + one[i + 2] > 12;
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(one[i + c]) - int(split[i + c])) > 1) {
+                ++differing;
+                break;
+            }
+    }
+    EXPECT_GT(lit, 3000u) << "the benders are on screen";
+    EXPECT_EQ(differing, 0u);
+}
+
 // Rigid meshes drawn in a frame with skinned ones come out pixel for pixel as without them (the
 // skinned program and its palette leave the rigid draws alone), and a skinned renderer holding a
 // mesh without a skin draws exactly like a plain mesh renderer.
