@@ -65,6 +65,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options, const std:
     float ddpi = 0;
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) engine::Screen::SetDpi(ddpi);
     engine::RenderService& renderer = engine.SetService<engine::RenderService>(std::make_unique<engine::RenderService>());
+    if (window->softwareRenderer()) renderer.flushTriangles = engine::RenderService::kSoftwareFlushTriangles;
 
     FocusPause focus;
     int appliedVsync = -1;

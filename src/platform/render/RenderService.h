@@ -47,8 +47,11 @@ public:
     // Software GL bins what it is given and rasterises it only at a flush, on its own threads: a flush
     // after every so many triangles of a view (and after each view) lets them rasterise one part
     // of the frame while the next is being handed over, instead of all of it at the buffer swap.
-    // 0 leaves flushing to GL (at the swap).
-    int flushTriangles = 8000;    // triangles, >= 0
+    // 0 leaves flushing to GL (at the swap), as a GPU wants: on a phone's tiled GPU a flush in the
+    // middle of a frame can write its tiles out and read them back. The windowed run sets 8000 when
+    // the renderer is a software one.
+    static constexpr int kSoftwareFlushTriangles = 8000;
+    int flushTriangles = 0;       // triangles, >= 0
     int shadowMapSize = 1024;     // texels per side, 256..8192; software GL pays for every texel
     float shadowDistance = 40.f;  // metres from the camera that shadows cover, > 0
 

@@ -71,6 +71,12 @@ void Window::Swap() {
     if (videoDriver_ == "offscreen") glFinish();
 }
 
+bool Window::softwareRenderer() const {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (glRenderer_.find(name) != std::string::npos) return true;
+    return false;
+}
+
 bool Window::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
 bool Window::RefreshSize() {

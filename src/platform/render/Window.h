@@ -42,6 +42,9 @@ public:
 
     const std::string& glRenderer() const { return glRenderer_; }
     const std::string& glVersion() const { return glVersion_; }
+    // True for Mesa's CPU rasterisers (llvmpipe, softpipe) and SwiftShader: GL drawn by the CPU,
+    // whose costs (every fragment, every flush) differ from a GPU's.
+    bool softwareRenderer() const;
     const std::string& videoDriver() const { return videoDriver_; }
     // Refresh rate of the display the window is on, Hz (0 when unknown).
     int refreshRate() const;

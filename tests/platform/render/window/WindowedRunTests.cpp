@@ -53,6 +53,12 @@ TEST(WindowedRun, LosingFocusPausesTimeAndSoundAndRegainingRestoresThem) {
     ASSERT_NE(engine.FindService<RenderService>(), nullptr);
     EXPECT_FALSE(engine.FindService<RenderService>()->ready()) << "GL released with the window";
     EXPECT_NE(SystemInfo::graphicsDeviceName(), "None");
+    // Frames are flushed in parts only for a CPU rasteriser (the machines that run these tests have
+    // Mesa's); a GPU is left to flush at the swap.
+    const bool software = SystemInfo::graphicsDeviceName().find("llvmpipe") != std::string::npos ||
+                          SystemInfo::graphicsDeviceName().find("softpipe") != std::string::npos;
+    EXPECT_EQ(engine.FindService<RenderService>()->flushTriangles, software ? RenderService::kSoftwareFlushTriangles : 0)
+        << SystemInfo::graphicsDeviceName();
     EXPECT_FALSE(bool(AudioListener::pause)) << "the game's own pause flag is left alone";
 }
 
