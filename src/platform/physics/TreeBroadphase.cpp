@@ -1,6 +1,8 @@
 #include "platform/physics/TreeBroadphase.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -21,13 +23,30 @@ void LinkFirst(btDbvtProxy* item, btDbvtProxy*& list) {
     list = item;
 }
 
+static_assert(sizeof(btScalar) == 4, "the box test reads Bullet's boxes as four floats");
+
+#if defined(__SSE2__)
 // Bullet's box overlap (min <= other max and max >= other min on x, y and z, false for NaN), on all
 // three axes at once; the fourth lane is padding.
-inline bool Overlap(const btDbvtVolume& v, __m128 mi, __m128 mx) {
+using Box = __m128;
+inline Box Load(const btScalar* p) { return _mm_load_ps(p); }
+inline bool Overlap(const btDbvtVolume& v, Box mi, Box mx) {
     const __m128 ok = _mm_and_ps(_mm_cmple_ps(_mm_load_ps(v.Mins()), mx),
                                  _mm_cmple_ps(mi, _mm_load_ps(v.Maxs())));
     return (_mm_movemask_ps(ok) & 7) == 7;
 }
+inline void Prefetch(const void* p) { _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0); }
+#else
+// The same test one axis after another (ARM phones and other targets without SSE2).
+using Box = const btScalar*;
+inline Box Load(const btScalar* p) { return p; }
+inline bool Overlap(const btDbvtVolume& v, Box mi, Box mx) {
+    const btScalar *vmi = v.Mins(), *vmx = v.Maxs();
+    return vmi[0] <= mx[0] && vmi[1] <= mx[1] && vmi[2] <= mx[2] && mi[0] <= vmx[0] && mi[1] <= vmx[1] &&
+           mi[2] <= vmx[2];
+}
+inline void Prefetch(const void* p) { __builtin_prefetch(p); }
+#endif
 
 }  // namespace
 
@@ -76,8 +95,8 @@ void TreeBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbM
 
 void TreeBroadphase::Walk(const btDbvtNode* root, const btDbvtNode* moved) {
     if (!root) return;
-    const __m128 mi = _mm_load_ps(moved->volume.Mins());
-    const __m128 mx = _mm_load_ps(moved->volume.Maxs());
+    const Box mi = Load(moved->volume.Mins());
+    const Box mx = Load(moved->volume.Maxs());
     // Depth first, the later child first (Bullet pushes both children and takes the last pushed):
     // leaves are offered in Bullet's order. The stack holds at most one node per level plus one.
     if (stack_.size() < 64) stack_.resize(64);
@@ -95,7 +114,7 @@ void TreeBroadphase::Walk(const btDbvtNode* root, const btDbvtNode* moved) {
                 room = stack_.size();
             }
             // The first child is taken only after the second's whole subtree: fetch it meanwhile.
-            _mm_prefetch(reinterpret_cast<const char*>(n->childs[0]), _MM_HINT_T0);
+            Prefetch(n->childs[0]);
             stack[top++] = n->childs[0];
             stack[top++] = n->childs[1];
             continue;
