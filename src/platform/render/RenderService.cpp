@@ -58,7 +58,8 @@ struct Uniforms {
         shadowStrength, lit, fogColor, fog, jointPalette;
 };
 
-constexpr int kSurfaceVariants = 12;  // skin (rigid, skinned, one joint) * 4 + shadowed (2) + textured (1)
+constexpr int kSkins = 3;                     // rigid, skinned, skinned with each vertex on one joint
+constexpr int kSurfaceVariants = kSkins * 4;  // skin * 4 + shadowed (2) + textured (1)
 
 // A material draws its main texture when it has one with pixels; otherwise its colour alone.
 bool HasTexture(const Material& m) {
@@ -71,15 +72,16 @@ const Matrix4 kIdentity(1.f);     // skinned instances: the joints carry them in
 }  // namespace
 
 struct RenderService::Gpu {
-    // Surface programs by [skinned][shadowed][textured]: the unshadowed ones skip the shadow map's
-    // lookup, the untextured ones the main texture's.
-    GLuint surfaces[3][2][2] = {};  // [skin] as DrawItem::skin
-    Uniforms surfaceUniforms[3][2][2] = {};
-    GLuint shadow = 0, effect = 0, skinnedShadow = 0, oneJointShadow = 0;
-    GLint oneJointShadowViewProj = -1;
+    // Surface programs by variant (skin * 4 + shadowed 2 + textured 1, see SurfaceVariant): the
+    // unshadowed ones skip the shadow map's lookup, the untextured ones the main texture's.
+    GLuint surfaces[kSurfaceVariants] = {};
+    Uniforms surfaceUniforms[kSurfaceVariants] = {};
+    // Depth-only programs of the shadow pass by DrawItem::skin.
+    GLuint shadows[kSkins] = {};
+    GLint shadowViewProj[kSkins] = {-1, -1, -1};
+    GLuint effect = 0;
     Uniforms eu{};
     const Uniforms* current = nullptr;  // of the surface program in use
-    GLint shadowViewProj = -1, skinnedShadowViewProj = -1, skinnedShadowPalette = -1;
     GLuint paletteTex = 0;
     int paletteRows = 0;  // rows the texture holds
     GLuint paletteVbo = 0;
@@ -159,12 +161,8 @@ void RenderService::ReleaseGl() {
     glDeleteBuffers(1, &g.instanceVbo);
     glDeleteBuffers(1, &g.effectVbo);
     glDeleteVertexArrays(1, &g.effectVao);
-    for (auto& bySkin : g.surfaces)
-        for (auto& byShadow : bySkin)
-            for (GLuint p : byShadow) glDeleteProgram(p);
-    glDeleteProgram(g.shadow);
-    glDeleteProgram(g.skinnedShadow);
-    glDeleteProgram(g.oneJointShadow);
+    for (GLuint p : g.surfaces) glDeleteProgram(p);
+    for (GLuint p : g.shadows) glDeleteProgram(p);
     glDeleteTextures(1, &g.paletteTex);
     glDeleteBuffers(1, &g.paletteVbo);
     glDeleteProgram(g.effect);
@@ -178,22 +176,21 @@ bool RenderService::Init() {
     Gpu& g = *gpu_;
     std::string log;
     bool surfacesBuilt = true;
+    const char* const skinning[kSkins] = {"", gl::kSkinned, gl::kSkinnedOneJoint};
     for (int v = 0; v < kSurfaceVariants; ++v) {
-        const int skin = v >> 2;
         const bool shadowed = v & 2, textured = v & 1;
-        const char* skinning = skin == 2 ? gl::kSkinnedOneJoint : skin == 1 ? gl::kSkinned : "";
-        const std::string defines = std::string(skinning) + (shadowed ? "" : gl::kUnshadowed) +
+        const std::string defines = std::string(skinning[v >> 2]) + (shadowed ? "" : gl::kUnshadowed) +
                                     (textured ? "" : gl::kUntextured);
-        GLuint& p = g.surfaces[skin][shadowed][textured];
-        p = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log, defines.c_str());
-        surfacesBuilt = surfacesBuilt && p;
+        g.surfaces[v] = gl::BuildProgram(gl::kSurfaceVertex, gl::kSurfaceFragment, &log, defines.c_str());
+        surfacesBuilt = surfacesBuilt && g.surfaces[v];
     }
-    g.shadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log);
+    for (int skin = 0; skin < kSkins; ++skin) {
+        g.shadows[skin] = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log, skinning[skin]);
+        surfacesBuilt = surfacesBuilt && g.shadows[skin];
+    }
     g.effect = gl::BuildProgram(gl::kEffectVertex, gl::kEffectFragment, &log);
-    g.skinnedShadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log, gl::kSkinned);
-    g.oneJointShadow = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, &log, gl::kSkinnedOneJoint);
     g.sky = gl::BuildProgram(gl::kSkyVertex, gl::kSkyFragment, &log);
-    if (!surfacesBuilt || !g.shadow || !g.effect || !g.skinnedShadow || !g.oneJointShadow || !g.sky) {
+    if (!surfacesBuilt || !g.effect || !g.sky) {
         Log::Error("renderer: cannot build the shaders: " + log);
         return false;
     }
@@ -213,13 +210,9 @@ bool RenderService::Init() {
         u.fog = glGetUniformLocation(p, "uFog");
         u.jointPalette = glGetUniformLocation(p, "uJointPalette");
     };
-    for (int v = 0; v < kSurfaceVariants; ++v)
-        locate(g.surfaces[v >> 2][(v >> 1) & 1][v & 1], g.surfaceUniforms[v >> 2][(v >> 1) & 1][v & 1]);
+    for (int v = 0; v < kSurfaceVariants; ++v) locate(g.surfaces[v], g.surfaceUniforms[v]);
     locate(g.effect, g.eu);
-    g.shadowViewProj = glGetUniformLocation(g.shadow, "uLightViewProj");
-    g.skinnedShadowViewProj = glGetUniformLocation(g.skinnedShadow, "uLightViewProj");
-    g.skinnedShadowPalette = glGetUniformLocation(g.skinnedShadow, "uJointPalette");
-    g.oneJointShadowViewProj = glGetUniformLocation(g.oneJointShadow, "uLightViewProj");
+    for (int skin = 0; skin < kSkins; ++skin) g.shadowViewProj[skin] = glGetUniformLocation(g.shadows[skin], "uLightViewProj");
     g.skyInvViewProj = glGetUniformLocation(g.sky, "uInvViewProj");
     g.skyCameraPos = glGetUniformLocation(g.sky, "uCameraPos");
     g.skyTop = glGetUniformLocation(g.sky, "uSkyTop");
@@ -232,16 +225,16 @@ bool RenderService::Init() {
                                            : epoxy_has_gl_extension("GL_EXT_base_instance");
     // Texture units: 0 the material's, 1 the shadow map, 2 the joint palette.
     for (int v = 0; v < kSurfaceVariants; ++v) {
-        const Uniforms& u = g.surfaceUniforms[v >> 2][(v >> 1) & 1][v & 1];
-        glUseProgram(g.surfaces[v >> 2][(v >> 1) & 1][v & 1]);
+        const Uniforms& u = g.surfaceUniforms[v];
+        glUseProgram(g.surfaces[v]);
         if (u.mainTex >= 0) glUniform1i(u.mainTex, 0);
         if (u.shadowMap >= 0) glUniform1i(u.shadowMap, 1);
         if (u.jointPalette >= 0) glUniform1i(u.jointPalette, 2);
     }
-    glUseProgram(g.skinnedShadow);
-    glUniform1i(g.skinnedShadowPalette, 2);
-    glUseProgram(g.oneJointShadow);
-    glUniform1i(glGetUniformLocation(g.oneJointShadow, "uJointPalette"), 2);
+    for (int skin = 1; skin < kSkins; ++skin) {
+        glUseProgram(g.shadows[skin]);
+        glUniform1i(glGetUniformLocation(g.shadows[skin], "uJointPalette"), 2);
+    }
     glUseProgram(g.effect);
     glUniform1i(g.eu.mainTex, 0);
     glUseProgram(0);
@@ -522,12 +515,12 @@ void RenderService::FillJointPalette() {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void RenderService::UseSurfaceProgram(int skin, bool shadowed, bool textured) {
+void RenderService::UseSurfaceProgram(int variant) {
     Gpu& g = *gpu_;
-    const Uniforms* u = &g.surfaceUniforms[skin][shadowed][textured];
+    const Uniforms* u = &g.surfaceUniforms[variant];
     if (g.current == u) return;
     g.current = u;
-    glUseProgram(g.surfaces[skin][shadowed][textured]);
+    glUseProgram(g.surfaces[variant]);
 }
 
 void RenderService::CollectMeshes(const Matrix4& viewProj, const Vector3& eye, int cullingMask, bool shadowCasters) {
@@ -628,8 +621,8 @@ void RenderService::DrawBatches(std::vector<DrawItem>& items, bool shadowPass) {
         if (variant != program) {
             // Uniforms belong to a program: a switch sends the material and shadow ones again.
             program = variant;
-            if (shadowPass) glUseProgram(it.skin == 2 ? g.oneJointShadow : it.skin == 1 ? g.skinnedShadow : g.shadow);
-            else UseSurfaceProgram(it.skin, shadowed, textured);
+            if (shadowPass) glUseProgram(g.shadows[it.skin]);
+            else UseSurfaceProgram(variant);
             bound = nullptr;
             boundShadow = -1.f;
         }
@@ -710,12 +703,10 @@ void RenderService::ShadowPass(const Camera& cam, const Vector3& lightDir, Matri
     // Back faces into the map: fewer self-shadowing artefacts on lit faces.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    glUseProgram(g.skinnedShadow);
-    glUniformMatrix4fv(g.skinnedShadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUseProgram(g.oneJointShadow);
-    glUniformMatrix4fv(g.oneJointShadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUseProgram(g.shadow);
-    glUniformMatrix4fv(g.shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (int skin = kSkins - 1; skin >= 0; --skin) {  // ends on the rigid program
+        glUseProgram(g.shadows[skin]);
+        glUniformMatrix4fv(g.shadowViewProj[skin], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    }
     DrawBatches(opaque_, true);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -778,7 +769,7 @@ void RenderService::RenderCamera(Camera& cam, bool first) {
     Vector4 amb = Linear(rs.ambientLight), fog = Linear(rs.fogColor);
     for (int v = kSurfaceVariants - 1; v >= 0; --v) {
         g.current = nullptr;
-        UseSurfaceProgram(v >> 2, v & 2, v & 1);
+        UseSurfaceProgram(v);
         const Uniforms& u = *g.current;
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(g.lightViewProj));

@@ -116,7 +116,7 @@ private:
     unsigned TextureId(const std::shared_ptr<Texture2D>& t);
     void BindMaterial(const Material& m, bool effect);
     void FillJointPalette();
-    void UseSurfaceProgram(int skin, bool shadowed, bool textured);
+    void UseSurfaceProgram(int variant);  // see SurfaceVariant
     void PruneCaches();
     void Flush();
 
